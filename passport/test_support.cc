@@ -1,0 +1,78 @@
+#include "passport/test_support.h"
+
+#include <fstream>
+#include <iterator>
+#include <optional>
+#include <random>
+
+#include "passport/cp1251.h"
+
+namespace passport::testing {
+
+std::string W(std::string_view utf8) {
+  const std::optional<std::string> bytes = cp1251::FromUtf8(utf8);
+  EXPECT_TRUE(bytes.has_value()) << utf8;
+  return bytes.value_or("");
+}
+
+WorkPassport CompletePassport() {
+  WorkPassport p;
+  p.ID = "550000";
+  p.Title = W("Солнечные часы");
+  p.rsub3 = true;
+  p.descr1 = W("Модель солнечных часов из фанеры.\r\nПоказывает местное время.");
+  p.descr2 = W("Осмотреть модель на стенде.");
+  p.pubemail = "sun@example.org";
+  p.rind = true;
+  p.indf = W("Иванов");
+  p.indi = W("Пётр");
+  p.indc = "7";
+  p.tchf = W("Смирнова");
+  p.tchi = W("Анна");
+  p.tcho = W("Сергеевна");
+  p.tchjob = W("учитель физики");
+  p.tchindex = "123456";
+  p.tchaddress = W("г. Город, ул. Школьная, 1");
+  p.schname = W("Средняя школа № 1");
+  p.schdir = W("Петров Иван Иванович");
+  p.schindex = "123456";
+  p.schaddress = W("г. Город, ул. Школьная, 1");
+  return p;
+}
+
+std::string ReadFile(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return "<missing>";
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+void WriteFile(const std::filesystem::path& path, std::string_view content) {
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  out.write(content.data(), static_cast<std::streamsize>(content.size()));
+  ASSERT_TRUE(out.good()) << path;
+}
+
+void TempDirTest::SetUp() {
+  previous_ = std::filesystem::current_path();
+  std::random_device random;
+  for (int attempt = 0; attempt < 100 && dir_.empty(); ++attempt) {
+    const auto candidate =
+        std::filesystem::temp_directory_path() / ("passport-test-" + std::to_string(random()));
+    if (std::filesystem::create_directory(candidate)) dir_ = candidate;
+  }
+  ASSERT_FALSE(dir_.empty());
+  std::filesystem::current_path(dir_);
+}
+
+void TempDirTest::TearDown() {
+  std::filesystem::current_path(previous_);
+  std::error_code ignored;
+  // Tests make files read-only; give them back before removing.
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(dir_, ignored)) {
+    std::filesystem::permissions(entry.path(), std::filesystem::perms::owner_all,
+                                 std::filesystem::perm_options::add, ignored);
+  }
+  std::filesystem::remove_all(dir_, ignored);
+}
+
+}  // namespace passport::testing

@@ -1,0 +1,40 @@
+// Helpers shared by the passport tests.
+#ifndef PASSPORT_TEST_SUPPORT_H_
+#define PASSPORT_TEST_SUPPORT_H_
+
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+#include <gtest/gtest.h>
+
+#include "passport/work_passport.h"
+
+namespace passport::testing {
+
+/// The UTF-8 text in Windows-1251; fails the test when it cannot be held.
+std::string W(std::string_view utf8);
+
+/// A passport that passes every check: an individual work of section 3.
+WorkPassport CompletePassport();
+
+/// The whole content of a file, or "<missing>" when it cannot be read.
+std::string ReadFile(const std::filesystem::path& path);
+
+/// Writes |content| to |path|, replacing it.
+void WriteFile(const std::filesystem::path& path, std::string_view content);
+
+/// Runs each test in a fresh empty current directory, removed afterwards.
+class TempDirTest : public ::testing::Test {
+ protected:
+  void SetUp() override;
+  void TearDown() override;
+  std::filesystem::path dir_;
+
+ private:
+  std::filesystem::path previous_;
+};
+
+}  // namespace passport::testing
+
+#endif  // PASSPORT_TEST_SUPPORT_H_
