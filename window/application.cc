@@ -1,0 +1,165 @@
+#include "window/application.h"
+
+#include <QFileInfo>
+#include <QFont>
+#include <QMessageBox>
+#include <QWidget>
+#include <typeinfo>
+
+#include "passport/cp1251.h"
+
+#if defined(__GNUG__)
+#include <cxxabi.h>
+
+#include <cstdlib>
+#endif
+
+namespace {
+
+QString FromWindows1251(std::string_view bytes) {
+  const std::u16string text = passport::cp1251::ToUtf16(bytes);
+  return QString::fromUtf16(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+// The platform's boxes start a line at CR; Qt's start one at LF.
+QString BoxLines(const QString& text) {
+  QString lines = text;
+  lines.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+  lines.replace(u'\r', u'\n');
+  return lines;
+}
+
+QMessageBox::Icon IconFor(std::uint32_t flags) {
+  switch (flags & 0xF0) {
+    case 0x10:
+      return QMessageBox::Critical;
+    case 0x20:
+      return QMessageBox::Question;
+    case 0x30:
+      return QMessageBox::Warning;
+    case 0x40:
+      return QMessageBox::Information;
+    default:
+      return QMessageBox::NoIcon;
+  }
+}
+
+// The runtime keeps no record of where a failure was raised; the box names
+// the start-up code that met it.
+#if defined(__GNUG__)
+#define CallerAddress() __builtin_return_address(0)
+#elif defined(_MSC_VER)
+#include <intrin.h>
+#define CallerAddress() _ReturnAddress()
+#else
+#define CallerAddress() nullptr
+#endif
+
+}  // namespace
+
+QString ApplicationTitle(const QString& program_path) {
+  QString name = program_path.mid(
+      std::max(program_path.lastIndexOf(u'\\'), program_path.lastIndexOf(u'/')) + 1);
+  const qsizetype dot = name.indexOf(u'.');
+  if (dot >= 0) name.truncate(dot);
+  if (name.size() > 1) name = name.left(1) + name.mid(1).toLower();
+  return name;
+}
+
+std::string ExceptionDisplayText(std::string message) {
+  if (!message.empty() && static_cast<unsigned char>(message.back()) > '.') message += '.';
+  return message;
+}
+
+QString StartupFailureText(const QString& class_name, const QString& module, const void* address,
+                           const std::string& message) {
+  std::string tail = message;
+  if (!tail.empty() && tail.back() != '.') tail += '.';
+  return QStringLiteral("Exception %1 in module %2 at %3.\r\n%4\r\n")
+      .arg(class_name, module,
+           QStringLiteral("%1")
+               .arg(reinterpret_cast<quintptr>(address), static_cast<int>(sizeof(void*) * 2), 16,
+                    QChar(u'0'))
+               .toUpper(),
+           FromWindows1251(tail));
+}
+
+QString ExceptionClassName(const std::exception& failure) {
+  const char* name = typeid(failure).name();
+#if defined(__GNUG__)
+  int status = 0;
+  std::unique_ptr<char, void (*)(void*)> readable(
+      abi::__cxa_demangle(name, nullptr, nullptr, &status), std::free);
+  if (status == 0 && readable) return QString::fromLatin1(readable.get());
+#endif
+  return QString::fromLatin1(name);
+}
+
+PassportApplication::PassportApplication(int& argc, char** argv) : QApplication(argc, argv) {
+  title_ = ApplicationTitle(applicationFilePath());
+  // The class name of the windows (WM_CLASS) carries the title; the display
+  // name stays unset so that no window title gets the program's name added.
+  setApplicationName(title_);
+  // The window's font was drawn in MS Sans Serif; where it is missing, its
+  // metric look-alikes stand in.
+  QFont::insertSubstitutions(
+      QStringLiteral("MS Sans Serif"),
+      {QStringLiteral("Microsoft Sans Serif"), QStringLiteral("Liberation Sans"),
+       QStringLiteral("Arial"), QStringLiteral("sans-serif")});
+}
+
+PassportApplication* PassportApplication::instance() {
+  return static_cast<PassportApplication*>(QCoreApplication::instance());
+}
+
+int PassportApplication::MessageBox(const QString& text, const QString& caption,
+                                    std::uint32_t flags) {
+  if (message_box_hook_) return message_box_hook_(text, caption, flags);
+  QWidget* owner = (flags & kMbTaskModal) ? nullptr : activeWindow();
+  QMessageBox box(IconFor(flags), caption, BoxLines(text), QMessageBox::Ok, owner);
+  box.setTextFormat(Qt::PlainText);
+  box.setWindowModality(Qt::ApplicationModal);
+  box.exec();
+  return 1;  // IDOK: the box has no other button.
+}
+
+void PassportApplication::HandleException(const std::exception& failure) {
+  if (QWidget* grabber = QWidget::mouseGrabber()) grabber->releaseMouse();
+  if (QWidget* grabber = QWidget::keyboardGrabber()) grabber->releaseKeyboard();
+  MessageBox(FromWindows1251(ExceptionDisplayText(failure.what())), title_, kMbIconError);
+}
+
+int PassportApplication::Run(const WindowFactory& create_main_window, int show_command) {
+  std::unique_ptr<QWidget> main_window;
+  try {
+    main_window = create_main_window();
+  } catch (const std::exception& failure) {
+    MessageBox(
+        StartupFailureText(ExceptionClassName(failure), QFileInfo(applicationFilePath()).fileName(),
+                           CallerAddress(), failure.what()),
+        QStringLiteral("Application Error"), kMbIconError | kMbTaskModal);
+    return 1;
+  }
+  main_window->setWindowIconText(title_);
+  if (show_command == kSwShowMinNoActive) {
+    main_window->setAttribute(Qt::WA_ShowWithoutActivating);
+    main_window->showMinimized();
+  } else if (show_command == kSwShowMaximized) {
+    main_window->showMaximized();
+  } else {
+    main_window->show();
+  }
+  return exec();
+}
+
+bool PassportApplication::notify(QObject* receiver, QEvent* event) {
+  // The last guard: nothing may unwind through the toolkit's event loop.
+  try {
+    return QApplication::notify(receiver, event);
+  } catch (const std::exception& failure) {
+    HandleException(failure);
+  } catch (...) {
+    HandleException(std::runtime_error("Unknown exception"));
+  }
+  return false;
+}

@@ -1,0 +1,89 @@
+// The application object around the main window: its title, its message box,
+// the display of failures that escape a handler, and start-up.
+#ifndef WINDOW_APPLICATION_H_
+#define WINDOW_APPLICATION_H_
+
+#include <QApplication>
+#include <QString>
+#include <cstdint>
+#include <exception>
+#include <functional>
+#include <memory>
+#include <string>
+
+/// The title the program takes from its file's name: what follows the last
+/// path separator, cut at the first dot, every character after the first in
+/// lower case ("PASSPORT.EXE" gives "Passport").
+QString ApplicationTitle(const QString& program_path);
+
+/// A failure's message as the failure box shows it: a period is appended when
+/// the last byte lies above ".".
+std::string ExceptionDisplayText(std::string message);
+
+/// The text of the box of a failure at start-up.
+QString StartupFailureText(const QString& class_name, const QString& module, const void* address,
+                           const std::string& message);
+
+/// The type name of a failure, readable.
+QString ExceptionClassName(const std::exception& failure);
+
+/// Message-box style bits understood by the application message box.
+inline constexpr std::uint32_t kMbIconError = 0x10;
+inline constexpr std::uint32_t kMbIconInformation = 0x40;
+inline constexpr std::uint32_t kMbTaskModal = 0x2000;
+
+class PassportApplication final : public QApplication {
+ public:
+  /// Shows a box; tests put their own in place of the real one.
+  using MessageBoxHook =
+      std::function<int(const QString& text, const QString& caption, std::uint32_t flags)>;
+  using WindowFactory = std::function<std::unique_ptr<QWidget>()>;
+
+  PassportApplication(int& argc, char** argv);
+
+  static PassportApplication* instance();
+
+  /// The application title; the caption of every failure box.
+  const QString& Title() const { return title_; }
+
+  /// Shows a modal box with the text and caption unchanged (a CR starts a
+  /// line), the icon from |flags| and one OK button; returns the button.
+  int MessageBox(const QString& text, const QString& caption, std::uint32_t flags);
+  void SetMessageBoxHook(MessageBoxHook hook) { message_box_hook_ = std::move(hook); }
+
+  /// Shows a failure that left a handler; the loop then goes on.
+  void HandleException(const std::exception& failure);
+
+  /// Runs an event handler so that no failure escapes into the event loop.
+  template <typename Handler>
+  void Dispatch(Handler&& handler) {
+    try {
+      handler();
+    } catch (const std::exception& failure) {
+      HandleException(failure);
+    } catch (...) {
+      HandleException(std::runtime_error("Unknown exception"));
+    }
+  }
+
+  /// Builds the main window, shows it and runs the loop until it is closed;
+  /// returns the exit code. A window that cannot be built is reported in the
+  /// "Application Error" box and gives 1.
+  int Run(const WindowFactory& create_main_window, int show_command);
+
+  bool notify(QObject* receiver, QEvent* event) override;
+
+ private:
+  QString title_;
+  MessageBoxHook message_box_hook_;
+};
+
+/// The application object.
+inline PassportApplication* Application() { return PassportApplication::instance(); }
+
+/// The show command values that change how the main window starts.
+inline constexpr int kSwShowMaximized = 3;
+inline constexpr int kSwShowMinNoActive = 7;
+inline constexpr int kSwShowDefault = 10;
+
+#endif  // WINDOW_APPLICATION_H_

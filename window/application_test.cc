@@ -1,0 +1,164 @@
+// The application layer: title, failure display, message box, start-up.
+#include <QTest>
+#include <QTimer>
+#include <stdexcept>
+
+#include "passport/in_out_error.h"
+#include "window/application.h"
+#include "window/test_support.h"
+
+namespace {
+
+// An object whose event handling fails, to prove that nothing escapes the loop.
+class FailingObject : public QObject {
+ public:
+  bool event(QEvent* event) override {
+    if (event->type() == QEvent::User) throw passport::EInOutError(32);
+    return QObject::event(event);
+  }
+};
+
+}  // namespace
+
+class ApplicationTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void title_data() {
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<QString>("title");
+    QTest::newRow("upper case") << "C:\\Programs\\PASSPORT.EXE"
+                                << "Passport";
+    QTest::newRow("first dot cuts") << "D:\\my.tool.exe"
+                                    << "my";
+    QTest::newRow("first character kept") << "/usr/bin/passport"
+                                          << "passport";
+    QTest::newRow("mixed") << "/opt/x/wORK.Passport"
+                           << "work";
+    QTest::newRow("no directory") << "Tool"
+                                  << "Tool";
+    QTest::newRow("dot first") << "/tmp/.hidden"
+                               << "";
+    QTest::newRow("Cyrillic") << "/tmp/ПАСПОРТ.exe"
+                              << "Паспорт";
+  }
+  void title() {
+    QFETCH(QString, path);
+    QFETCH(QString, title);
+    QCOMPARE(ApplicationTitle(path), title);
+  }
+
+  void exceptionDisplayText_data() {
+    QTest::addColumn<QByteArray>("message");
+    QTest::addColumn<QByteArray>("shown");
+    QTest::newRow("digit") << QByteArray("I/O error 32") << QByteArray("I/O error 32.");
+    QTest::newRow("letter") << QByteArray("File access denied")
+                            << QByteArray("File access denied.");
+    QTest::newRow("period") << QByteArray("Done.") << QByteArray("Done.");
+    QTest::newRow("blank") << QByteArray("Done ") << QByteArray("Done ");
+    QTest::newRow("bang") << QByteArray("Done!") << QByteArray("Done!");
+    QTest::newRow("paren") << QByteArray("(x)") << QByteArray("(x)");
+    QTest::newRow("slash is above the period") << QByteArray("a/") << QByteArray("a/.");
+    QTest::newRow("Cyrillic byte") << W("Ошибка") << W("Ошибка.");
+    QTest::newRow("empty") << QByteArray() << QByteArray();
+  }
+  void exceptionDisplayText() {
+    QFETCH(QByteArray, message);
+    QFETCH(QByteArray, shown);
+    QCOMPARE(QByteArray::fromStdString(ExceptionDisplayText(message.toStdString())), shown);
+  }
+
+  void startupFailureText() {
+    const void* address = reinterpret_cast<const void*>(quintptr{0x45A1B2});
+    const QString zeros(static_cast<int>(sizeof(void*) * 2) - 6, u'0');
+    QCOMPARE(StartupFailureText("EResNotFound", "passport", address, "Resource TForm1 not found"),
+             "Exception EResNotFound in module passport at " + zeros +
+                 "45A1B2.\r\nResource TForm1 not found.\r\n");
+    QCOMPARE(StartupFailureText("E", "p", address, "Ends."),
+             "Exception E in module p at " + zeros + "45A1B2.\r\nEnds.\r\n");
+    QCOMPARE(StartupFailureText("E", "p", address, ""),
+             "Exception E in module p at " + zeros + "45A1B2.\r\n\r\n");
+  }
+
+  void dispatchShowsTheFailureAndGoesOn() {
+    BoxRecorder recorder;
+    bool after = false;
+    Application()->Dispatch([] { throw passport::EInOutError(5); });
+    Application()->Dispatch([&after] { after = true; });
+    QCOMPARE(recorder.boxes.size(), size_t{1});
+    QCOMPARE(recorder.boxes[0].text, "File access denied.");
+    QCOMPARE(recorder.boxes[0].caption, Application()->Title());
+    QCOMPARE(recorder.boxes[0].flags, 0x10u);
+    QVERIFY(after);
+  }
+
+  void failureInAnyEventHandlerIsCaught() {
+    BoxRecorder recorder;
+    FailingObject object;
+    QCoreApplication::postEvent(&object, new QEvent(QEvent::User));
+    QTRY_COMPARE(recorder.boxes.size(), size_t{1});
+    QCOMPARE(recorder.boxes[0].text, "I/O error 32.");
+  }
+
+  void realMessageBoxShowsTextAndCaptionUnchanged_data() {
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<uint>("flags");
+    QTest::addColumn<QString>("shown");
+    QTest::addColumn<int>("icon");
+    QTest::newRow("error") << "\rA\rB" << 0x10u << "\nA\nB" << int(QMessageBox::Critical);
+    QTest::newRow("information") << "a <b>c</b>" << 0x40u << "a <b>c</b>"
+                                 << int(QMessageBox::Information);
+    QTest::newRow("CR LF") << "x\r\ny" << 0x2010u << "x\ny" << int(QMessageBox::Critical);
+  }
+  void realMessageBoxShowsTextAndCaptionUnchanged() {
+    QFETCH(QString, text);
+    QFETCH(uint, flags);
+    QFETCH(QString, shown);
+    QFETCH(int, icon);
+    ReadBox box;
+    CloseNextMessageBox(&box);
+    QCOMPARE(Application()->MessageBox(text, "Caption ", flags), 1);
+    QVERIFY(box.read);
+    QCOMPARE(box.text, shown);
+    QCOMPARE(box.title, "Caption ");
+    QCOMPARE(int(box.icon), icon);
+    QCOMPARE(box.buttons, 1);
+    QCOMPARE(box.modality, Qt::ApplicationModal);
+  }
+
+  void startupFailureEndsWithOne() {
+    BoxRecorder recorder;
+    const int code = Application()->Run(
+        []() -> std::unique_ptr<QWidget> { throw std::runtime_error("cannot build"); },
+        kSwShowDefault);
+    QCOMPARE(code, 1);
+    QCOMPARE(recorder.boxes.size(), size_t{1});
+    QCOMPARE(recorder.boxes[0].caption, "Application Error");
+    QCOMPARE(recorder.boxes[0].flags, 0x2010u);
+    const QString text = recorder.boxes[0].text;
+    QVERIFY2(text.startsWith("Exception std::runtime_error in module application_test at "),
+             qPrintable(text));
+    QVERIFY2(text.endsWith(".\r\ncannot build.\r\n"), qPrintable(text));
+    QVERIFY(QApplication::topLevelWidgets().isEmpty());
+  }
+
+  void closingTheMainWindowEndsWithZero() {
+    QTimer::singleShot(0, [] {
+      for (QWidget* window : QApplication::topLevelWidgets()) window->close();
+    });
+    const int code = Application()->Run(
+        [] {
+          auto window = std::make_unique<QWidget>();
+          window->setWindowTitle("Main");
+          return window;
+        },
+        kSwShowDefault);
+    QCOMPARE(code, 0);
+    QVERIFY(QApplication::topLevelWidgets().isEmpty());
+  }
+
+  void cleanup() { QVERIFY(QApplication::topLevelWidgets().isEmpty()); }
+};
+
+PASSPORT_TEST_MAIN(ApplicationTest)
+#include "application_test.moc"

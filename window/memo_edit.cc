@@ -1,0 +1,59 @@
+#include "window/memo_edit.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QMimeData>
+#include <QTextDocument>
+
+#include "window/text_input.h"
+
+MemoEdit::MemoEdit(QWidget* parent) : QPlainTextEdit(parent) {}
+
+std::string MemoEdit::Windows1251Text() const {
+  // toPlainText() would turn no-break spaces into blanks; the raw text keeps
+  // every character and marks each line end with a separator.
+  const QString raw = document()->toRawText();
+  QString text;
+  text.reserve(raw.size() + raw.size() / 16);
+  for (const QChar c : raw) {
+    if (c == QChar::ParagraphSeparator || c == QChar::LineSeparator) {
+      text += u"\r\n";
+    } else {
+      text += c;
+    }
+  }
+  return ToWindows1251(text, qPrintable(objectName()));
+}
+
+void MemoEdit::keyPressEvent(QKeyEvent* event) {
+  // Ctrl+Tab belongs to the page control, not to the text.
+  if ((event->key() == Qt::Key_Tab || event->key() == Qt::Key_Backtab) &&
+      (event->modifiers() & Qt::ControlModifier)) {
+    event->ignore();
+    return;
+  }
+  if (!FitsWindows1251(event->text())) {
+    QApplication::beep();
+    event->accept();
+    return;
+  }
+  QPlainTextEdit::keyPressEvent(event);
+}
+
+void MemoEdit::inputMethodEvent(QInputMethodEvent* event) {
+  if (!FitsWindows1251(event->commitString())) {
+    QApplication::beep();
+    QInputMethodEvent without(event->preeditString(), event->attributes());
+    QPlainTextEdit::inputMethodEvent(&without);
+    return;
+  }
+  QPlainTextEdit::inputMethodEvent(event);
+}
+
+void MemoEdit::insertFromMimeData(const QMimeData* source) {
+  if (source != nullptr && !FitsWindows1251(source->text())) {
+    QApplication::beep();
+    return;
+  }
+  QPlainTextEdit::insertFromMimeData(source);
+}

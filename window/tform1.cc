@@ -1,0 +1,125 @@
+#include "window/tform1.h"
+
+#include <QFont>
+#include <QLabel>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <stdexcept>
+
+#include "passport/cp1251.h"
+#include "window/application.h"
+#include "window/dialog_keys.h"
+#include "window/memo_edit.h"
+#include "window/text_input.h"
+
+// The generated form names its parameter after the window, like the global.
+#if defined(__GNUC__)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wshadow"
+#endif
+#include "ui_tform1.h"
+#if defined(__GNUC__)
+#pragma GCC diagnostic pop
+#endif
+
+TForm1* Form1 = nullptr;
+
+namespace {
+
+QString FromWindows1251(std::string_view bytes) {
+  const std::u16string text = passport::cp1251::ToUtf16(bytes);
+  return QString::fromUtf16(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+// The description gives fonts in points, as Designer keeps them; the window
+// was drawn with 11- and 13-pixel fonts, which scale with the screen's pixel
+// ratio like every size in it.
+void UsePixelFonts(QWidget* root) {
+  const auto apply = [](QWidget* widget) {
+    if (widget->font().pointSize() <= 0) return;
+    QFont font = widget->font();
+    font.setPixelSize(font.pointSize() >= 10 ? 13 : 11);
+    widget->setFont(font);
+  };
+  apply(root);
+  for (QWidget* widget : root->findChildren<QWidget*>()) {
+    if (widget->testAttribute(Qt::WA_SetFont)) apply(widget);
+  }
+}
+
+}  // namespace
+
+TForm1::TForm1(QWidget* parent)
+    : QWidget(parent),
+      ui_(std::make_unique<Ui::TForm1>()),
+      line_filter_(std::make_unique<LineInputFilter>()),
+      dialog_keys_(new DialogKeys(this)) {
+  // Code run while the window is built may already reach it through Form1.
+  Form1 = this;
+  ui_->setupUi(this);
+  UsePixelFonts(this);
+  move(249, 15);
+
+  for (QLabel* label : ui_->ClientArea->findChildren<QLabel*>()) {
+    if (label != ui_->Image1) label->adjustSize();  // Labels fit their captions.
+  }
+  for (QLineEdit* edit : ui_->ClientArea->findChildren<QLineEdit*>()) {
+    FilterLineInput(edit, line_filter_.get());
+  }
+  for (QRadioButton* radio : ui_->ClientArea->findChildren<QRadioButton*>()) {
+    TabStopWhileSelected(radio);
+    dialog_keys_->Attach(radio);
+  }
+  dialog_keys_->Attach(ui_->addsub);
+  dialog_keys_->Attach(ui_->Button1);
+  dialog_keys_->Attach(ui_->Panel1);
+  dialog_keys_->Attach(ui_->Panel2);
+
+  connect(ui_->Button1, &QPushButton::clicked, this,
+          [this] { Application()->Dispatch([this] { Button1Click(ui_->Button1); }); });
+  // A radio button's click event fires when it becomes selected, and only then.
+  connect(ui_->rind, &QRadioButton::toggled, this, [this](bool selected) {
+    if (selected) Application()->Dispatch([this] { rindClick(ui_->rind); });
+  });
+  connect(ui_->rcol, &QRadioButton::toggled, this, [this](bool selected) {
+    if (selected) Application()->Dispatch([this] { rcolClick(ui_->rcol); });
+  });
+}
+
+TForm1::~TForm1() {
+  if (Form1 == this) Form1 = nullptr;
+}
+
+void TForm1::Button1Click(QObject* /*Sender*/) { passport::Button1Click(*this); }
+
+void TForm1::rindClick(QObject* /*Sender*/) {
+  Form1->ui_->Panel1->setVisible(true);
+  Form1->ui_->Panel2->setVisible(false);
+}
+
+void TForm1::rcolClick(QObject* /*Sender*/) {
+  Form1->ui_->Panel1->setVisible(false);
+  Form1->ui_->Panel2->setVisible(true);
+}
+
+std::string TForm1::ReadText(std::string_view control) {
+  const QString name = QString::fromLatin1(control.data(), static_cast<qsizetype>(control.size()));
+  QWidget* widget = ui_->ClientArea->findChild<QWidget*>(name);
+  if (auto* edit = qobject_cast<QLineEdit*>(widget)) {
+    return ToWindows1251(edit->text(), edit->objectName().toLatin1().constData());
+  }
+  if (auto* memo = qobject_cast<MemoEdit*>(widget)) return memo->Windows1251Text();
+  throw std::invalid_argument("No edit box or memo named " + std::string(control));
+}
+
+bool TForm1::ReadChecked(std::string_view control) {
+  const QString name = QString::fromLatin1(control.data(), static_cast<qsizetype>(control.size()));
+  if (auto* button = ui_->ClientArea->findChild<QAbstractButton*>(name)) {
+    return button->isChecked();
+  }
+  throw std::invalid_argument("No radio button or check box named " + std::string(control));
+}
+
+int TForm1::ShowMessageBox(std::string_view text, std::string_view caption, std::uint32_t flags) {
+  return Application()->MessageBox(FromWindows1251(text), FromWindows1251(caption), flags);
+}

@@ -1,0 +1,46 @@
+// The program's one window: the identifier, four pages of passport fields and
+// the save button.
+#ifndef WINDOW_TFORM1_H_
+#define WINDOW_TFORM1_H_
+
+#include <QWidget>
+#include <memory>
+
+#include "passport/save_command.h"
+
+namespace Ui {
+class TForm1;
+}
+class DialogKeys;
+class LineInputFilter;
+
+/// The main window, built from its fixed description; the only thing the
+/// program changes in it is which author panel shows.
+class TForm1 final : public QWidget, public passport::WindowOperations {
+  Q_OBJECT
+
+ public:
+  explicit TForm1(QWidget* parent = nullptr);
+  ~TForm1() override;
+
+  /// The save command of the save button.
+  void Button1Click(QObject* Sender);
+  /// The work is individual: its author's panel shows, the collective's hides.
+  void rindClick(QObject* Sender);
+  /// The work is collective: the collective's panel shows, the author's hides.
+  void rcolClick(QObject* Sender);
+
+  std::string ReadText(std::string_view control) override;
+  bool ReadChecked(std::string_view control) override;
+  int ShowMessageBox(std::string_view text, std::string_view caption, std::uint32_t flags) override;
+
+ private:
+  std::unique_ptr<Ui::TForm1> ui_;
+  std::unique_ptr<LineInputFilter> line_filter_;
+  DialogKeys* dialog_keys_;
+};
+
+/// The main window while it exists.
+extern TForm1* Form1;
+
+#endif  // WINDOW_TFORM1_H_
