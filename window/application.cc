@@ -7,6 +7,7 @@
 #include <typeinfo>
 
 #include "passport/cp1251.h"
+#include "window/icon_name.h"
 
 #if defined(__GNUG__)
 #include <cxxabi.h>
@@ -140,7 +141,6 @@ int PassportApplication::Run(const WindowFactory& create_main_window, int show_c
         QStringLiteral("Application Error"), kMbIconError | kMbTaskModal);
     return 1;
   }
-  main_window->setWindowIconText(title_);
   if (show_command == kSwShowMinNoActive) {
     main_window->setAttribute(Qt::WA_ShowWithoutActivating);
     main_window->showMinimized();
@@ -149,6 +149,7 @@ int PassportApplication::Run(const WindowFactory& create_main_window, int show_c
   } else {
     main_window->show();
   }
+  SetIconName(main_window.get(), title_);
   return exec();
 }
 

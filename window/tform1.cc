@@ -33,12 +33,15 @@ QString FromWindows1251(std::string_view bytes) {
 
 // The description gives fonts in points, as Designer keeps them; the window
 // was drawn with 11- and 13-pixel fonts, which scale with the screen's pixel
-// ratio like every size in it.
+// ratio like every size in it. The stand-ins for MS Sans Serif run about a
+// tenth wider than it, so they are narrowed to keep captions clear of the
+// boxes beside them.
 void UsePixelFonts(QWidget* root) {
   const auto apply = [](QWidget* widget) {
     if (widget->font().pointSize() <= 0) return;
     QFont font = widget->font();
     font.setPixelSize(font.pointSize() >= 10 ? 13 : 11);
+    font.setStretch(90);
     widget->setFont(font);
   };
   apply(root);
