@@ -1,8 +1,11 @@
 #include "window/test_support.h"
 
 #include <QAbstractButton>
+#include <QClipboard>
 #include <QDir>
 #include <QFile>
+#include <QTabBar>
+#include <QTabWidget>
 #include <QTimer>
 
 #include "passport/cp1251.h"
@@ -61,4 +64,130 @@ QByteArray W(const char* utf8) {
   const std::optional<std::string> bytes = passport::cp1251::FromUtf8(utf8);
   if (!bytes) qFatal("not Windows-1251: %s", utf8);
   return QByteArray(bytes->data(), static_cast<qsizetype>(bytes->size()));
+}
+
+namespace {
+
+// The passport file as the writer makes it, kept in memory.
+class MemoryLayer : public passport::FileLayer {
+ public:
+  passport::OpenResult Create(const char*) override { return {passport::FileHandle{1}, 0}; }
+  std::uint32_t Write(passport::FileHandle, const char* data, std::size_t size) override {
+    bytes.append(data, static_cast<qsizetype>(size));
+    return 0;
+  }
+  std::uint32_t Close(passport::FileHandle) override { return 0; }
+  QByteArray bytes;
+};
+
+std::string B(const char* utf8) { return W(utf8).toStdString(); }
+
+}  // namespace
+
+WindowDriver::WindowDriver() : form_(std::make_unique<TForm1>()) {
+  form_->show();
+  active_ = QTest::qWaitForWindowActive(form_.get());
+}
+
+WindowDriver::~WindowDriver() = default;
+
+QTabWidget* WindowDriver::Pages() { return Find<QTabWidget>("PageControl1"); }
+
+QString WindowDriver::FocusName() {
+  QWidget* focus = QApplication::focusWidget();
+  if (focus == nullptr) return "<none>";
+  if (focus == Pages()->tabBar()) return "PageControl1";
+  return focus->objectName();
+}
+
+void WindowDriver::ShowPage(int index) {
+  QTabBar* tabs = Pages()->tabBar();
+  QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(index).center());
+  QCOMPARE(Pages()->currentIndex(), index);
+}
+
+void WindowDriver::Click(const char* name) {
+  auto* button = Find<QAbstractButton>(name);
+  QTest::mouseClick(button, Qt::LeftButton, {}, QPoint(6, button->height() / 2));
+}
+
+void WindowDriver::Type(const char* name, const QString& text) {
+  QWidget* widget = Find(name);
+  widget->setFocus();
+  // keyClicks() knows only ASCII; other characters come as bare text.
+  for (const QChar c : text) {
+    if (c.unicode() < 0x80) {
+      QTest::keyClick(widget, char(c.unicode()));
+    } else {
+      QTest::sendKeyEvent(QTest::Click, widget, Qt::Key_unknown, QString(c), Qt::NoModifier);
+    }
+  }
+}
+
+void WindowDriver::Paste(const char* name, const QString& text) {
+  Find(name)->setFocus();
+  QGuiApplication::clipboard()->setText(text);
+  Press(Qt::Key_V, Qt::ControlModifier);
+}
+
+void WindowDriver::Press(Qt::Key key, Qt::KeyboardModifiers modifiers) {
+  QTest::keyClick(QApplication::focusWidget(), key, modifiers);
+}
+
+void WindowDriver::FillComplete() {
+  Type("ID", "550000");
+  ShowPage(0);
+  Type("Title", "Солнечные часы");
+  Click("rsub3");
+  Type("descr1", "ab");
+  Press(Qt::Key_Return);
+  Type("descr1", "c");
+  Type("descr2", "Осмотреть модель");
+  Type("pubemail", "sun@example.org");
+  ShowPage(1);
+  Click("rind");
+  Type("indf", "Иванов");
+  Type("indi", "Пётр");
+  ShowPage(2);
+  Type("tchf", "Смирнова");
+  Type("tchi", "Анна");
+  Type("tcho", "Сергеевна");
+  Type("tchjob", "учитель");
+  Type("tchindex", "123456");
+  Type("tchaddress", "ул. Школьная, 1");
+  ShowPage(3);
+  Type("schname", "Школа № 1");
+  Type("schdir", "Петров Иван Иванович");
+  Type("schindex", "123456");
+  Type("schaddress", "ул. Школьная, 1");
+}
+
+passport::WorkPassport WindowDriver::CompleteRecord() {
+  passport::WorkPassport p;
+  p.ID = "550000";
+  p.Title = B("Солнечные часы");
+  p.rsub3 = true;
+  p.descr1 = "ab\r\nc";
+  p.descr2 = B("Осмотреть модель");
+  p.pubemail = "sun@example.org";
+  p.rind = true;
+  p.indf = B("Иванов");
+  p.indi = B("Пётр");
+  p.tchf = B("Смирнова");
+  p.tchi = B("Анна");
+  p.tcho = B("Сергеевна");
+  p.tchjob = B("учитель");
+  p.tchindex = "123456";
+  p.tchaddress = B("ул. Школьная, 1");
+  p.schname = B("Школа № 1");
+  p.schdir = B("Петров Иван Иванович");
+  p.schindex = "123456";
+  p.schaddress = B("ул. Школьная, 1");
+  return p;
+}
+
+QByteArray WindowDriver::FileOf(const passport::WorkPassport& passport) {
+  MemoryLayer layer;
+  passport::WritePassportFile(passport, layer);
+  return layer.bytes;
 }

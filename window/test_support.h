@@ -9,9 +9,14 @@
 #include <QTest>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <vector>
 
+#include "passport/passport.h"
 #include "window/application.h"
+#include "window/tform1.h"
+
+class QTabWidget;
 
 /// One box the application was asked to show.
 struct ShownBox {
@@ -57,6 +62,46 @@ class ScratchDir {
 
 /// The UTF-8 text as Windows-1251 bytes.
 QByteArray W(const char* utf8);
+
+/// The real main window, shown and active, with the hands of a user.
+class WindowDriver {
+ public:
+  /// Builds and shows the window; check Active() before use.
+  WindowDriver();
+  ~WindowDriver();
+  bool Active() const { return active_; }
+  TForm1& form() { return *form_; }
+
+  template <typename T = QWidget>
+  T* Find(const char* name) {
+    T* widget = form_->findChild<T*>(QString::fromLatin1(name));
+    if (widget == nullptr) qFatal("no widget %s", name);
+    return widget;
+  }
+  QTabWidget* Pages();
+  /// The name of the focused control; the page control's tab row counts as it.
+  QString FocusName();
+  /// Clicks the tab of page |index| (from 0).
+  void ShowPage(int index);
+  /// Clicks the named button where its mark is.
+  void Click(const char* name);
+  /// Focuses the named box and types |text| key by key.
+  void Type(const char* name, const QString& text);
+  /// Focuses the named box and pastes |text| through the clipboard with Ctrl+V.
+  void Paste(const char* name, const QString& text);
+  /// Presses |key| on the focused control.
+  void Press(Qt::Key key, Qt::KeyboardModifiers modifiers = {});
+  /// Fills every mandatory field of an individual work of section 3 by typing.
+  void FillComplete();
+  /// What FillComplete() typed, as the record the window must give.
+  static passport::WorkPassport CompleteRecord();
+  /// The passport file of |passport| as the writer makes it.
+  static QByteArray FileOf(const passport::WorkPassport& passport);
+
+ private:
+  std::unique_ptr<TForm1> form_;
+  bool active_ = false;
+};
 
 /// Runs the Qt test class |TestClass| inside the program's application object.
 #define PASSPORT_TEST_MAIN(TestClass)       \

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QLineEdit>
+#include <limits>
 #include <optional>
 #include <stdexcept>
 
@@ -36,6 +37,8 @@ QValidator::State LineInputFilter::validate(QString& input, int& pos) const {
 }
 
 void FilterLineInput(QLineEdit* edit, const LineInputFilter* filter) {
+  // The boxes set no length limit; Qt's default would cut a text at 32767.
+  edit->setMaxLength(std::numeric_limits<int>::max());
   edit->setValidator(filter);
   QObject::connect(edit, &QLineEdit::inputRejected, edit, [] { QApplication::beep(); });
 }

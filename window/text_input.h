@@ -17,7 +17,8 @@ class LineInputFilter final : public QValidator {
   State validate(QString& input, int& pos) const override;
 };
 
-/// Puts the filter on |edit|; a refused edit beeps.
+/// Puts the filter on |edit|, which then takes text of any length; a refused
+/// edit beeps.
 void FilterLineInput(QLineEdit* edit, const LineInputFilter* filter);
 
 /// Whether every character of |text| has a Windows-1251 byte.

@@ -22,26 +22,6 @@
 
 namespace {
 
-// The passport file of |passport| as the writer makes it, kept in memory.
-class MemoryLayer : public passport::FileLayer {
- public:
-  passport::OpenResult Create(const char*) override { return {passport::FileHandle{1}, 0}; }
-  std::uint32_t Write(passport::FileHandle, const char* data, std::size_t size) override {
-    bytes.append(data, static_cast<qsizetype>(size));
-    return 0;
-  }
-  std::uint32_t Close(passport::FileHandle) override { return 0; }
-  QByteArray bytes;
-};
-
-QByteArray FileOf(const passport::WorkPassport& passport) {
-  MemoryLayer layer;
-  passport::WritePassportFile(passport, layer);
-  return layer.bytes;
-}
-
-std::string B(const char* utf8) { return W(utf8).toStdString(); }
-
 const char* const kTextControls[] = {
     "ID",         "Title",      "descr1",   "descr2",   "techno",  "pubaddress", "pubemail",
     "pubphone",   "indf",       "indi",     "indc",     "colname", "coldescr",   "c1f",
@@ -57,52 +37,22 @@ class TForm1Test : public QObject {
   Q_OBJECT
 
  private:
-  std::unique_ptr<TForm1> form_;
+  std::unique_ptr<WindowDriver> window_;
+  TForm1* form_ = nullptr;
 
   template <typename T = QWidget>
   T* Find(const char* name) {
-    T* widget = form_->findChild<T*>(QString::fromLatin1(name));
-    if (widget == nullptr) qFatal("no widget %s", name);
-    return widget;
+    return window_->Find<T>(name);
   }
-
-  QTabWidget* Pages() { return Find<QTabWidget>("PageControl1"); }
-
-  // The name of the focused control; the page control's tab row counts as it.
-  QString FocusName() {
-    QWidget* focus = QApplication::focusWidget();
-    if (focus == nullptr) return "<none>";
-    if (focus == Pages()->tabBar()) return "PageControl1";
-    return focus->objectName();
-  }
-
-  void ShowPage(int index) {
-    QTabBar* tabs = Pages()->tabBar();
-    QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(index).center());
-    QCOMPARE(Pages()->currentIndex(), index);
-  }
-
-  void Click(const char* name) {
-    auto* button = Find<QAbstractButton>(name);
-    QTest::mouseClick(button, Qt::LeftButton, {}, QPoint(6, button->height() / 2));
-  }
-
-  void Type(const char* name, const QString& text) {
-    QWidget* widget = Find(name);
-    widget->setFocus();
-    // keyClicks() knows only ASCII; other characters come as bare text.
-    for (const QChar c : text) {
-      if (c.unicode() < 0x80) {
-        QTest::keyClick(widget, char(c.unicode()));
-      } else {
-        QTest::sendKeyEvent(QTest::Click, widget, Qt::Key_unknown, QString(c), Qt::NoModifier);
-      }
-    }
-  }
-
-  void Press(Qt::Key key, Qt::KeyboardModifiers modifiers = {}) {
-    QTest::keyClick(QApplication::focusWidget(), key, modifiers);
-  }
+  QTabWidget* Pages() { return window_->Pages(); }
+  QString FocusName() { return window_->FocusName(); }
+  void ShowPage(int index) { window_->ShowPage(index); }
+  void Click(const char* name) { window_->Click(name); }
+  void Type(const char* name, const QString& text) { window_->Type(name, text); }
+  void Press(Qt::Key key, Qt::KeyboardModifiers modifiers = {}) { window_->Press(key, modifiers); }
+  void FillComplete() { window_->FillComplete(); }
+  static passport::WorkPassport CompleteRecord() { return WindowDriver::CompleteRecord(); }
+  static QByteArray FileOf(const passport::WorkPassport& p) { return WindowDriver::FileOf(p); }
 
   // The focus cycle as Tab (or Shift+Tab) walks it from the page control.
   QStringList Cycle(bool forward) {
@@ -116,74 +66,21 @@ class TForm1Test : public QObject {
     return names;
   }
 
-  // Fills every mandatory field of an individual work of section 3 by typing.
-  void FillComplete() {
-    Type("ID", "550000");
-    ShowPage(0);
-    Type("Title", "Солнечные часы");
-    Click("rsub3");
-    Type("descr1", "ab");
-    Press(Qt::Key_Return);
-    Type("descr1", "c");
-    Type("descr2", "Осмотреть модель");
-    Type("pubemail", "sun@example.org");
-    ShowPage(1);
-    Click("rind");
-    Type("indf", "Иванов");
-    Type("indi", "Пётр");
-    ShowPage(2);
-    Type("tchf", "Смирнова");
-    Type("tchi", "Анна");
-    Type("tcho", "Сергеевна");
-    Type("tchjob", "учитель");
-    Type("tchindex", "123456");
-    Type("tchaddress", "ул. Школьная, 1");
-    ShowPage(3);
-    Type("schname", "Школа № 1");
-    Type("schdir", "Петров Иван Иванович");
-    Type("schindex", "123456");
-    Type("schaddress", "ул. Школьная, 1");
-  }
-
-  passport::WorkPassport CompleteRecord() {
-    passport::WorkPassport p;
-    p.ID = "550000";
-    p.Title = B("Солнечные часы");
-    p.rsub3 = true;
-    p.descr1 = "ab\r\nc";
-    p.descr2 = B("Осмотреть модель");
-    p.pubemail = "sun@example.org";
-    p.rind = true;
-    p.indf = B("Иванов");
-    p.indi = B("Пётр");
-    p.tchf = B("Смирнова");
-    p.tchi = B("Анна");
-    p.tcho = B("Сергеевна");
-    p.tchjob = B("учитель");
-    p.tchindex = "123456";
-    p.tchaddress = B("ул. Школьная, 1");
-    p.schname = B("Школа № 1");
-    p.schdir = B("Петров Иван Иванович");
-    p.schindex = "123456";
-    p.schaddress = B("ул. Школьная, 1");
-    return p;
-  }
-
  private slots:
   void init() {
-    form_ = std::make_unique<TForm1>();
-    form_->show();
-    QVERIFY(QTest::qWaitForWindowActive(form_.get()));
+    window_ = std::make_unique<WindowDriver>();
+    QVERIFY(window_->Active());
+    form_ = &window_->form();
   }
 
   void cleanup() {
-    form_.reset();
+    window_.reset();
     QVERIFY(QApplication::topLevelWidgets().isEmpty());
     QCOMPARE(Form1, nullptr);
   }
 
   void startState() {
-    QCOMPARE(Form1, form_.get());
+    QCOMPARE(Form1, form_);
     QCOMPARE(form_->windowTitle(), QString("Электронный паспорт работы "));
     QCOMPARE(form_->pos(), QPoint(249, 15));
     QCOMPARE(form_->size(), QSize(713, 697));
@@ -452,8 +349,8 @@ class TForm1Test : public QObject {
     passport::WorkPassport expected = CompleteRecord();
     expected.rind = false;
     expected.rcol = true;
-    expected.indf = B("ИвановИванов");
-    expected.colname = B("Звезда");
+    expected.indf = W("ИвановИванов").toStdString();
+    expected.colname = W("Звезда").toStdString();
     QCOMPARE(dir.Read("550000.txt"), FileOf(expected));
   }
 
@@ -509,10 +406,7 @@ class TForm1Test : public QObject {
     const QByteArray name = control.toLatin1();
     ShowPage(control == "coldescr" ? 1 : 0);
     Type(name.constData(), typed);
-    if (!pasted.isEmpty()) {
-      QGuiApplication::clipboard()->setText(pasted);
-      Press(Qt::Key_V, Qt::ControlModifier);
-    }
+    if (!pasted.isEmpty()) window_->Paste(name.constData(), pasted);
     QCOMPARE(QByteArray::fromStdString(form_->ReadText(name.constData())), text);
   }
 

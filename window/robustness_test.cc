@@ -1,0 +1,195 @@
+// Bad input and file-system faults through the real window: a failure box,
+// never a crash, every value kept, and the next save works once the fault
+// is gone.
+#include <QClipboard>
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <QTest>
+
+#if !defined(_WIN32)
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <csignal>
+#endif
+
+#include "passport/passport.h"
+#include "window/memo_edit.h"
+#include "window/test_support.h"
+
+namespace {
+
+// Every character that Windows-1251 has, in byte order; single-line boxes
+// keep only the first line of a paste, so they get it without CR and LF.
+QString AllCharacters(bool single_line) {
+  QString text;
+  for (int byte = 0; byte < 256; ++byte) {
+    if (single_line && (byte == '\r' || byte == '\n')) continue;
+    const std::string one(1, static_cast<char>(byte));
+    text += QString::fromStdU16String(passport::cp1251::ToUtf16(one));
+  }
+  return text;
+}
+
+// What a box gives back for AllCharacters(): a memo holds a lone CR or LF
+// as a line end, and gives every line end as CR LF.
+std::string AllBytes(bool single_line) {
+  std::string bytes;
+  for (int byte = 0; byte < 256; ++byte) {
+    if (byte == '\r' || byte == '\n') {
+      if (!single_line) bytes += "\r\n";
+      continue;
+    }
+    bytes.push_back(static_cast<char>(byte));
+  }
+  return bytes;
+}
+
+}  // namespace
+
+class RobustnessTest : public QObject {
+  Q_OBJECT
+
+ private:
+  std::unique_ptr<WindowDriver> window_;
+
+  // Saves and returns the one box the click gave.
+  ShownBox Save() {
+    BoxRecorder recorder;
+    window_->Click("Button1");
+    if (recorder.boxes.size() != 1) qFatal("a click gave %zu boxes", recorder.boxes.size());
+    return recorder.boxes[0];
+  }
+
+ private slots:
+  void init() {
+    window_ = std::make_unique<WindowDriver>();
+    QVERIFY(window_->Active());
+  }
+  void cleanup() {
+    window_.reset();
+    QVERIFY(QApplication::topLevelWidgets().isEmpty());
+  }
+
+  void everyByteInEveryText() {
+    ScratchDir dir;
+    window_->FillComplete();
+    passport::WorkPassport expected = WindowDriver::CompleteRecord();
+    for (const passport::FieldInfo& field : passport::kFields) {
+      if (field.kind == passport::FieldKind::kFlag || field.name == "ID") continue;
+      const bool single_line = field.kind == passport::FieldKind::kLine;
+      const QByteArray name(field.name.data(), static_cast<qsizetype>(field.name.size()));
+      window_->Paste(name.constData(), AllCharacters(single_line));
+      expected.*field.text += AllBytes(single_line);
+      QCOMPARE(QByteArray::fromStdString(window_->form().ReadText(field.name)),
+               QByteArray::fromStdString(expected.*field.text));
+    }
+    const ShownBox box = Save();
+    QCOMPARE(box.flags, 0x40u);
+    QCOMPARE(dir.Read("550000.txt"), WindowDriver::FileOf(expected));
+  }
+
+  void hundredThousandCharactersInEveryBox() {
+    ScratchDir dir;
+    window_->FillComplete();
+    passport::WorkPassport expected = WindowDriver::CompleteRecord();
+    const QString long_text(100000, u'ж');
+    const std::string long_bytes(100000, '\xE6');
+    for (const passport::FieldInfo& field : passport::kFields) {
+      if (field.kind == passport::FieldKind::kFlag || field.name == "ID") continue;
+      const QByteArray name(field.name.data(), static_cast<qsizetype>(field.name.size()));
+      window_->Paste(name.constData(), long_text);
+      expected.*field.text += long_bytes;
+    }
+    QCOMPARE(Save().flags, 0x40u);
+    const QByteArray file = dir.Read("550000.txt");
+    QCOMPARE(file.size(), WindowDriver::FileOf(expected).size());
+    QVERIFY(file == WindowDriver::FileOf(expected));
+  }
+
+  void longIdentifierIsRefusedWithoutWriting() {
+    ScratchDir dir;
+    window_->FillComplete();
+    auto* id = window_->Find<QLineEdit>("ID");
+    id->setFocus();
+    id->setCursorPosition(0);
+    QGuiApplication::clipboard()->setText(QString(294, u' '));
+    window_->Press(Qt::Key_V, Qt::ControlModifier);
+    QCOMPARE(id->text().size(), 300);
+    QVERIFY(passport::ValidatePassport(passport::TakeSnapshot(window_->form())).empty());
+    const ShownBox box = Save();
+    QCOMPARE(box.text, QString("I/O error 206."));
+    QCOMPARE(box.caption, Application()->Title());
+    QCOMPARE(box.flags, 0x10u);
+    QVERIFY(QDir(dir.path()).isEmpty());
+    QCOMPARE(id->text().size(), 300);
+  }
+
+  void faultsShowTheirBoxAndTheNextSaveWorks_data() {
+    QTest::addColumn<QString>("fault");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("directory in the file's place") << "directory"
+                                                   << "File access denied.";
+    QTest::newRow("read-only file") << "read-only"
+                                    << "File access denied.";
+#if !defined(_WIN32)
+    QTest::newRow("held by another copy") << "locked"
+                                          << "I/O error 32.";
+    QTest::newRow("file-size limit") << "size limit"
+                                     << "I/O error 112.";
+#endif
+  }
+  void faultsShowTheirBoxAndTheNextSaveWorks() {
+    QFETCH(QString, fault);
+    QFETCH(QString, message);
+    ScratchDir dir;
+    const QString file = dir.path() + "/550000.txt";
+    window_->FillComplete();
+    const passport::WorkPassport typed = passport::TakeSnapshot(window_->form());
+
+    std::function<void()> clear;
+    if (fault == "directory") {
+      QVERIFY(QDir(dir.path()).mkdir("550000.txt"));
+      clear = [&] { QDir(dir.path()).rmdir("550000.txt"); };
+    } else if (fault == "read-only") {
+      QFile old(file);
+      QVERIFY(old.open(QIODevice::WriteOnly));
+      old.close();
+      QFile::setPermissions(file, QFile::ReadOwner);
+      clear = [&] { QFile::setPermissions(file, QFile::ReadOwner | QFile::WriteOwner); };
+    }
+#if !defined(_WIN32)
+    int other = -1;
+    rlimit saved{};
+    if (fault == "locked") {
+      other = ::open(QFile::encodeName(file).constData(), O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
+      QVERIFY(other >= 0);
+      QCOMPARE(::flock(other, LOCK_EX | LOCK_NB), 0);
+      clear = [&] { ::close(other); };
+    } else if (fault == "size limit") {
+      std::signal(SIGXFSZ, SIG_IGN);
+      QCOMPARE(::getrlimit(RLIMIT_FSIZE, &saved), 0);
+      rlimit small = saved;
+      small.rlim_cur = 1024;
+      QCOMPARE(::setrlimit(RLIMIT_FSIZE, &small), 0);
+      clear = [&] { ::setrlimit(RLIMIT_FSIZE, &saved); };
+    }
+#endif
+    const ShownBox failure = Save();
+    clear();
+    QCOMPARE(failure.text, message);
+    QCOMPARE(failure.caption, Application()->Title());
+    QCOMPARE(failure.flags, 0x10u);
+    QVERIFY(passport::TakeSnapshot(window_->form()) == typed);
+
+    const ShownBox result = Save();
+    QCOMPARE(result.flags, 0x40u);
+    QCOMPARE(dir.Read("550000.txt"), WindowDriver::FileOf(typed));
+  }
+};
+
+PASSPORT_TEST_MAIN(RobustnessTest)
+#include "robustness_test.moc"
