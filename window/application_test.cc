@@ -6,6 +6,7 @@
 #include "passport/in_out_error.h"
 #include "window/application.h"
 #include "window/test_support.h"
+#include "window/tform1.h"
 
 namespace {
 
@@ -155,6 +156,22 @@ class ApplicationTest : public QObject {
         kSwShowDefault);
     QCOMPARE(code, 0);
     QVERIFY(QApplication::topLevelWidgets().isEmpty());
+  }
+
+  void closingTheRealWindowAsksNothing() {
+    BoxRecorder recorder;
+    QTimer::singleShot(0, [] {
+      QVERIFY(Form1 != nullptr);
+      auto* title = Form1->findChild<QWidget*>("Title");
+      title->setFocus();
+      QTest::keyClicks(title, "unsaved");
+      Form1->close();
+    });
+    const int code =
+        Application()->Run([] { return std::make_unique<TForm1>(); }, kSwShowDefault);
+    QCOMPARE(code, 0);
+    QVERIFY(recorder.boxes.empty());
+    QCOMPARE(Form1, nullptr);
   }
 
   void cleanup() { QVERIFY(QApplication::topLevelWidgets().isEmpty()); }
