@@ -1,6 +1,5 @@
-// The writer on the real file system, with the faults a school computer meets.
-#include <fcntl.h>
-#include <sys/file.h>
+// The writer on a POSIX file system, with the faults a school computer meets
+// there alone; what Windows shares with it is in file_layer_test.cc.
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -20,7 +19,6 @@ namespace passport {
 namespace {
 
 using testing::ReadFile;
-using testing::WriteFile;
 
 WorkPassport Passport(std::string id = "550000") {
   WorkPassport p;
@@ -38,54 +36,6 @@ std::optional<int> WriteAndCatch(const WorkPassport& p) {
 }
 
 class PosixFileTest : public testing::TempDirTest {};
-
-TEST_F(PosixFileTest, CreatesAndReplacesWithoutTrace) {
-  ASSERT_EQ(WriteAndCatch(Passport()), std::nullopt);
-  const std::string first = ReadFile("550000.txt");
-  EXPECT_EQ(first.size(), 1135u);
-
-  WriteFile("550000.txt", std::string(5000, 'q'));
-  ASSERT_EQ(WriteAndCatch(Passport()), std::nullopt);
-  EXPECT_EQ(ReadFile("550000.txt"), first);
-
-  // Leading zeros name another file.
-  ASSERT_EQ(WriteAndCatch(Passport("0550000")), std::nullopt);
-  EXPECT_TRUE(std::filesystem::exists("0550000.txt"));
-  EXPECT_EQ(ReadFile("550000.txt"), first);
-}
-
-TEST_F(PosixFileTest, ReadOnlyFileIsRefusedAndKept) {
-  // Runs as root in CI, where the system alone would let the write through.
-  WriteFile("550000.txt", "old");
-  ASSERT_EQ(::chmod("550000.txt", 0444), 0);
-  EXPECT_EQ(WriteAndCatch(Passport()), 5);
-  EXPECT_EQ(ReadFile("550000.txt"), "old");
-  ASSERT_EQ(::chmod("550000.txt", 0644), 0);
-  EXPECT_EQ(WriteAndCatch(Passport()), std::nullopt);
-  EXPECT_EQ(ReadFile("550000.txt").size(), 1135u);
-}
-
-TEST_F(PosixFileTest, DirectoryInThePlaceOfTheFile) {
-  std::filesystem::create_directory("550000.txt");
-  EXPECT_EQ(WriteAndCatch(Passport()), 5);
-  EXPECT_TRUE(std::filesystem::is_directory("550000.txt"));
-}
-
-TEST_F(PosixFileTest, OverlongIdentifierCreatesNothing) {
-  EXPECT_EQ(WriteAndCatch(Passport(std::string(294, ' ') + "550000")), 206);
-  EXPECT_TRUE(std::filesystem::is_empty(dir_));
-}
-
-TEST_F(PosixFileTest, FileHeldByAnotherCopyIsLeftAlone) {
-  WriteFile("550000.txt", "held");
-  const int other = ::open("550000.txt", O_WRONLY | O_CLOEXEC);
-  ASSERT_GE(other, 0);
-  ASSERT_EQ(::flock(other, LOCK_EX | LOCK_NB), 0);
-  EXPECT_EQ(WriteAndCatch(Passport()), 32);
-  EXPECT_EQ(ReadFile("550000.txt"), "held");
-  ::close(other);
-  EXPECT_EQ(WriteAndCatch(Passport()), std::nullopt);
-}
 
 TEST_F(PosixFileTest, FifoOfThatNameDoesNotHang) {
   ASSERT_EQ(::mkfifo("550000.txt", 0644), 0);

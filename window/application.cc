@@ -8,6 +8,7 @@
 
 #include "passport/cp1251.h"
 #include "window/icon_name.h"
+#include "window/win32/startup_show.h"
 
 #if defined(__GNUG__)
 #include <cxxabi.h>
@@ -141,13 +142,17 @@ int PassportApplication::Run(const WindowFactory& create_main_window, int show_c
         QStringLiteral("Application Error"), kMbIconError | kMbTaskModal);
     return 1;
   }
-  if (show_command == kSwShowMinNoActive) {
-    main_window->setAttribute(Qt::WA_ShowWithoutActivating);
-    main_window->showMinimized();
-  } else if (show_command == kSwShowMaximized) {
-    main_window->showMaximized();
-  } else {
-    main_window->show();
+  switch (WindowStartFor(show_command)) {
+    case WindowStart::kMinimized:
+      main_window->setAttribute(Qt::WA_ShowWithoutActivating);
+      main_window->showMinimized();
+      break;
+    case WindowStart::kMaximized:
+      main_window->showMaximized();
+      break;
+    case WindowStart::kNormal:
+      main_window->show();
+      break;
   }
   SetIconName(main_window.get(), title_);
   return exec();

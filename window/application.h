@@ -81,9 +81,7 @@ class PassportApplication final : public QApplication {
 /// The application object.
 inline PassportApplication* Application() { return PassportApplication::instance(); }
 
-/// The show command values that change how the main window starts.
-inline constexpr int kSwShowMaximized = 3;
-inline constexpr int kSwShowMinNoActive = 7;
+/// The show command when the launcher passed none.
 inline constexpr int kSwShowDefault = 10;
 
 #endif  // WINDOW_APPLICATION_H_

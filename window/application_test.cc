@@ -158,6 +158,26 @@ class ApplicationTest : public QObject {
     QVERIFY(QApplication::topLevelWidgets().isEmpty());
   }
 
+  void showCommandChoosesTheFirstState_data() {
+    QTest::addColumn<int>("command");
+    QTest::addColumn<int>("state");
+    QTest::newRow("default") << 10 << int(Qt::WindowNoState);
+    QTest::newRow("normal") << 1 << int(Qt::WindowNoState);
+    QTest::newRow("maximised") << 3 << int(Qt::WindowMaximized);
+    QTest::newRow("minimised, not activated") << 7 << int(Qt::WindowMinimized);
+  }
+  void showCommandChoosesTheFirstState() {
+    QFETCH(int, command);
+    QFETCH(int, state);
+    Qt::WindowStates seen;
+    QTimer::singleShot(0, [&seen] {
+      seen = Form1->windowState();
+      Form1->close();
+    });
+    QCOMPARE(Application()->Run([] { return std::make_unique<TForm1>(); }, command), 0);
+    QCOMPARE(int(seen), state);
+  }
+
   void closingTheRealWindowAsksNothing() {
     BoxRecorder recorder;
     QTimer::singleShot(0, [] {

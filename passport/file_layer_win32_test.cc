@@ -1,0 +1,120 @@
+// The Windows file layer on the real Windows API: its handles are the
+// system's, and every code is the one GetLastError gave, passed on unchanged.
+// windows.h comes before the library's headers, so a clash of its macros with
+// the library's names shows here first.
+#define WIN32_LEAN_AND_MEAN
+#define NOMINMAX
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "passport/passport.h"
+#include "passport/test_support.h"
+
+namespace passport {
+namespace {
+
+using testing::ReadFile;
+
+HANDLE Handle(FileHandle file) { return reinterpret_cast<HANDLE>(file.value); }
+FileHandle Wrap(HANDLE handle) { return FileHandle{reinterpret_cast<std::intptr_t>(handle)}; }
+
+class Win32LayerTest : public testing::TempDirTest {};
+
+TEST_F(Win32LayerTest, HandleIsTheSystemsOwnAndWriteOnly) {
+  FileLayer& layer = SystemFileLayer();
+  const OpenResult opened = layer.Create("550000.txt");
+  ASSERT_EQ(opened.error, 0u);
+  EXPECT_EQ(::GetFileType(Handle(opened.handle)), static_cast<DWORD>(FILE_TYPE_DISK));
+  char byte = 0;
+  DWORD read = 0;
+  EXPECT_FALSE(::ReadFile(Handle(opened.handle), &byte, 1, &read, nullptr));
+  EXPECT_EQ(::GetLastError(), static_cast<DWORD>(ERROR_ACCESS_DENIED));
+  EXPECT_EQ(layer.Close(opened.handle), 0u);
+  DWORD flags = 0;
+  EXPECT_FALSE(::GetHandleInformation(Handle(opened.handle), &flags));
+  // A plain file, as Windows marks every new one.
+  EXPECT_EQ(::GetFileAttributesA("550000.txt"), static_cast<DWORD>(FILE_ATTRIBUTE_ARCHIVE));
+}
+
+TEST_F(Win32LayerTest, OthersMayReadButNotWriteWhileItIsOpen) {
+  FileLayer& layer = SystemFileLayer();
+  const OpenResult opened = layer.Create("550000.txt");
+  ASSERT_EQ(opened.error, 0u);
+  struct Case {
+    const char* name;
+    DWORD access;
+    DWORD error;  // 0: the other program gets the file.
+  };
+  const Case cases[] = {
+      {"reader", GENERIC_READ, 0},
+      {"writer", GENERIC_WRITE, ERROR_SHARING_VIOLATION},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    // The other program shares everything, so only this program's share mode can refuse it.
+    const HANDLE other = ::CreateFileA("550000.txt", c.access,
+                                       FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                       nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    const DWORD error = other == INVALID_HANDLE_VALUE ? ::GetLastError() : 0;
+    if (other != INVALID_HANDLE_VALUE) ::CloseHandle(other);
+    EXPECT_EQ(error, c.error);
+  }
+  EXPECT_EQ(layer.Close(opened.handle), 0u);
+}
+
+TEST_F(Win32LayerTest, CodeLeftBehindBySuccessIsNotReported) {
+  // Replacing a file succeeds with ERROR_ALREADY_EXISTS left behind, and a
+  // code from before stays behind a successful write or close.
+  testing::WriteFile("550000.txt", "old");
+  FileLayer& layer = SystemFileLayer();
+  ::SetLastError(ERROR_IO_DEVICE);
+  const OpenResult opened = layer.Create("550000.txt");
+  ASSERT_EQ(opened.error, 0u);
+  ::SetLastError(ERROR_IO_DEVICE);
+  EXPECT_EQ(layer.Write(opened.handle, "new", 3), 0u);
+  ::SetLastError(ERROR_IO_DEVICE);
+  EXPECT_EQ(layer.Close(opened.handle), 0u);
+  EXPECT_EQ(ReadFile("550000.txt"), "new");
+}
+
+TEST_F(Win32LayerTest, SystemCodesPassUnchanged) {
+  FileLayer& layer = SystemFileLayer();
+
+  // A name Windows forbids but POSIX systems take.
+  EXPECT_EQ(layer.Create("55*000.txt").error, static_cast<std::uint32_t>(ERROR_INVALID_NAME));
+
+  testing::WriteFile("550000.txt", "old");
+  const HANDLE reading =
+      ::CreateFileA("550000.txt", GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                    OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  ASSERT_NE(reading, INVALID_HANDLE_VALUE);
+  EXPECT_EQ(layer.Write(Wrap(reading), "new", 3), static_cast<std::uint32_t>(ERROR_ACCESS_DENIED));
+  EXPECT_EQ(layer.Close(Wrap(reading)), 0u);
+  EXPECT_EQ(ReadFile("550000.txt"), "old");
+
+  // The handle is gone after the first close.
+  const OpenResult opened = layer.Create("550001.txt");
+  ASSERT_EQ(opened.error, 0u);
+  ASSERT_EQ(layer.Close(opened.handle), 0u);
+  EXPECT_EQ(layer.Write(opened.handle, "x", 1), static_cast<std::uint32_t>(ERROR_INVALID_HANDLE));
+  EXPECT_EQ(layer.Close(opened.handle), static_cast<std::uint32_t>(ERROR_INVALID_HANDLE));
+}
+
+TEST_F(Win32LayerTest, WriterReportsTheSystemsCode) {
+  WorkPassport p;
+  p.ID = "55*000";
+  try {
+    WritePassportFile(p);
+    ADD_FAILURE() << "the name was taken";
+  } catch (const EInOutError& error) {
+    EXPECT_EQ(error.code(), ERROR_INVALID_NAME);
+    EXPECT_STREQ(error.what(), "I/O error 123");
+  }
+  EXPECT_TRUE(std::filesystem::is_empty(dir_));
+}
+
+}  // namespace
+}  // namespace passport
