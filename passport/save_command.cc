@@ -33,7 +33,10 @@ void Button1Click(WindowOperations& window, FileLayer& layer) {
     return;
   }
   WritePassportFile(passport, layer);
-  std::string result("Электронный паспорт работы сохранен в файле "_cp1251);
+  // Named first: clang 14 crashes on a std::string variable initialised
+  // straight from a _cp1251 literal.
+  constexpr std::string_view kSavedIn = "Электронный паспорт работы сохранен в файле "_cp1251;
+  std::string result(kSavedIn);
   result += passport.ID;
   result += ".txt";
   window.ShowMessageBox(result, "Результат сохранения электронного паспорта работы"_cp1251,
