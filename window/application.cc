@@ -3,6 +3,7 @@
 #include <QFileInfo>
 #include <QFont>
 #include <QMessageBox>
+#include <QThreadPool>
 #include <QWidget>
 #include <typeinfo>
 
@@ -86,6 +87,13 @@ QString StartupFailureText(const QString& class_name, const QString& module, con
            FromWindows1251(tail));
 }
 
+QFont WindowFont() {
+  QFont font(QStringLiteral("MS Sans Serif"));
+  font.setPixelSize(11);
+  font.setStretch(kWindowFontStretch);
+  return font;
+}
+
 QString ExceptionClassName(const std::exception& failure) {
   const char* name = typeid(failure).name();
 #if defined(__GNUG__)
@@ -108,6 +116,12 @@ PassportApplication::PassportApplication(int& argc, char** argv) : QApplication(
       QStringLiteral("MS Sans Serif"),
       {QStringLiteral("Microsoft Sans Serif"), QStringLiteral("Liberation Sans"),
        QStringLiteral("Arial"), QStringLiteral("sans-serif")});
+  // The program's one window uses this font wherever it sets no other, so it
+  // is the application's: the controls are laid out once, in it.
+  setFont(WindowFont());
+  // The program does all its work on one thread; the toolkit's drawing
+  // would otherwise start a pool of helpers to fill large areas.
+  QThreadPool::globalInstance()->setMaxThreadCount(1);
 }
 
 PassportApplication* PassportApplication::instance() {

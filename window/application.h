@@ -4,6 +4,7 @@
 #define WINDOW_APPLICATION_H_
 
 #include <QApplication>
+#include <QFont>
 #include <QString>
 #include <cstdint>
 #include <exception>
@@ -23,6 +24,13 @@ std::string ExceptionDisplayText(std::string message);
 /// The text of the box of a failure at start-up.
 QString StartupFailureText(const QString& class_name, const QString& module, const void* address,
                            const std::string& message);
+
+/// The stand-ins for MS Sans Serif run about a tenth wider than it, so they
+/// are narrowed to keep captions clear of the boxes beside them.
+inline constexpr int kWindowFontStretch = 90;
+
+/// The window's font: MS Sans Serif (or its stand-in), 11 pixels high.
+QFont WindowFont();
 
 /// The type name of a failure, readable.
 QString ExceptionClassName(const std::exception& failure);

@@ -187,8 +187,7 @@ class ApplicationTest : public QObject {
       QTest::keyClicks(title, "unsaved");
       Form1->close();
     });
-    const int code =
-        Application()->Run([] { return std::make_unique<TForm1>(); }, kSwShowDefault);
+    const int code = Application()->Run([] { return std::make_unique<TForm1>(); }, kSwShowDefault);
     QCOMPARE(code, 0);
     QVERIFY(recorder.boxes.empty());
     QCOMPARE(Form1, nullptr);

@@ -1,8 +1,11 @@
 #include "window/tform1.h"
 
 #include <QFont>
+#include <QIcon>
+#include <QImageReader>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPixmap>
 #include <QRadioButton>
 #include <stdexcept>
 
@@ -31,22 +34,34 @@ QString FromWindows1251(std::string_view bytes) {
   return QString::fromUtf16(text.data(), static_cast<qsizetype>(text.size()));
 }
 
-// The description gives fonts in points, as Designer keeps them; the window
-// was drawn with 11- and 13-pixel fonts, which scale with the screen's pixel
-// ratio like every size in it. The stand-ins for MS Sans Serif run about a
-// tenth wider than it, so they are narrowed to keep captions clear of the
-// boxes beside them.
+// The description gives the fonts that differ from the window's in points,
+// as Designer keeps them; the window was drawn with 11- and 13-pixel fonts,
+// which scale with the screen's pixel ratio like every size in it.
+constexpr const char* kLabelsFitted = "labelsFitted";
+
+// The pictures are read with their format given: left to guess, Qt would
+// load every image plug-in it has to ask each of them first.
+QPixmap Picture(const char* resource, const char* format) {
+  QImageReader reader(QString::fromLatin1(resource), format);
+  reader.setAutoDetectImageFormat(false);
+  return QPixmap::fromImage(reader.read());
+}
+
 void UsePixelFonts(QWidget* root) {
-  const auto apply = [](QWidget* widget) {
-    if (widget->font().pointSize() <= 0) return;
+  for (QWidget* widget : root->findChildren<QWidget*>()) {
+    if (!widget->testAttribute(Qt::WA_SetFont) || widget->font().pointSize() <= 0) continue;
     QFont font = widget->font();
     font.setPixelSize(font.pointSize() >= 10 ? 13 : 11);
-    font.setStretch(90);
+    font.setStretch(kWindowFontStretch);
     widget->setFont(font);
-  };
-  apply(root);
-  for (QWidget* widget : root->findChildren<QWidget*>()) {
-    if (widget->testAttribute(Qt::WA_SetFont)) apply(widget);
+  }
+}
+
+// Labels fit their captions, as the platform's labels size themselves. Only
+// those that show are sized; a page's own are sized when it first shows.
+void FitLabels(QWidget* container, const QLabel* banner) {
+  for (QLabel* label : container->findChildren<QLabel*>()) {
+    if (label != banner) label->adjustSize();
   }
 }
 
@@ -60,12 +75,22 @@ TForm1::TForm1(QWidget* parent)
   // Code run while the window is built may already reach it through Form1.
   Form1 = this;
   ui_->setupUi(this);
+  setWindowIcon(QIcon(Picture(":/icon.png", "png")));
+  ui_->Image1->setPixmap(Picture(":/banner.bmp", "bmp"));
   UsePixelFonts(this);
   move(249, 15);
 
-  for (QLabel* label : ui_->ClientArea->findChildren<QLabel*>()) {
-    if (label != ui_->Image1) label->adjustSize();  // Labels fit their captions.
+  for (QLabel* label : ui_->ClientArea->findChildren<QLabel*>(Qt::FindDirectChildrenOnly)) {
+    if (label != ui_->Image1) label->adjustSize();
   }
+  FitLabels(ui_->PageControl1->currentWidget(), ui_->Image1);
+  connect(ui_->PageControl1, &QTabWidget::currentChanged, this, [this](int index) {
+    QWidget* page = ui_->PageControl1->widget(index);
+    if (page->property(kLabelsFitted).toBool()) return;
+    page->setProperty(kLabelsFitted, true);
+    FitLabels(page, ui_->Image1);
+  });
+  ui_->PageControl1->currentWidget()->setProperty(kLabelsFitted, true);
   for (QLineEdit* edit : ui_->ClientArea->findChildren<QLineEdit*>()) {
     FilterLineInput(edit, line_filter_.get());
   }
