@@ -12,16 +12,9 @@ MemoEdit::MemoEdit(QWidget* parent) : QPlainTextEdit(parent) {}
 std::string MemoEdit::Windows1251Text() const {
   // toPlainText() would turn no-break spaces into blanks; the raw text keeps
   // every character and marks each line end with a separator.
-  const QString raw = document()->toRawText();
-  QString text;
-  text.reserve(raw.size() + raw.size() / 16);
-  for (const QChar c : raw) {
-    if (c == QChar::ParagraphSeparator || c == QChar::LineSeparator) {
-      text += u"\r\n";
-    } else {
-      text += c;
-    }
-  }
+  QString text = document()->toRawText();
+  text.replace(QChar::ParagraphSeparator, QStringLiteral("\r\n"));
+  text.replace(QChar::LineSeparator, QStringLiteral("\r\n"));
   return ToWindows1251(text, qPrintable(objectName()));
 }
 
