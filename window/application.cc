@@ -15,6 +15,8 @@
 #include <cxxabi.h>
 
 #include <cstdlib>
+#elif defined(_MSC_VER)
+#include <intrin.h>
 #endif
 
 namespace {
@@ -52,7 +54,6 @@ QMessageBox::Icon IconFor(std::uint32_t flags) {
 #if defined(__GNUG__)
 #define CallerAddress() __builtin_return_address(0)
 #elif defined(_MSC_VER)
-#include <intrin.h>
 #define CallerAddress() _ReturnAddress()
 #else
 #define CallerAddress() nullptr

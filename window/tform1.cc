@@ -67,7 +67,8 @@ void FitLabels(QWidget* container, const QLabel* banner) {
 
 }  // namespace
 
-TForm1::TForm1(QWidget* parent)
+// A window that cannot be built leaves Form1 referring to nothing.
+TForm1::TForm1(QWidget* parent) try
     : QWidget(parent),
       ui_(std::make_unique<Ui::TForm1>()),
       line_filter_(std::make_unique<LineInputFilter>()),
@@ -112,6 +113,8 @@ TForm1::TForm1(QWidget* parent)
   connect(ui_->rcol, &QRadioButton::toggled, this, [this](bool selected) {
     if (selected) Application()->Dispatch([this] { rcolClick(ui_->rcol); });
   });
+} catch (...) {
+  Form1 = nullptr;
 }
 
 TForm1::~TForm1() {
