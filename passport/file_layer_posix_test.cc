@@ -19,6 +19,7 @@ namespace passport {
 namespace {
 
 using testing::ReadFile;
+using testing::WriteAndCatch;
 
 WorkPassport Passport(std::string id = "550000") {
   WorkPassport p;
@@ -26,20 +27,11 @@ WorkPassport Passport(std::string id = "550000") {
   return p;
 }
 
-std::optional<int> WriteAndCatch(const WorkPassport& p) {
-  try {
-    WritePassportFile(p);
-  } catch (const EInOutError& error) {
-    return error.code();
-  }
-  return std::nullopt;
-}
-
 class PosixFileTest : public testing::TempDirTest {};
 
 TEST_F(PosixFileTest, FifoOfThatNameDoesNotHang) {
   ASSERT_EQ(::mkfifo("550000.txt", 0644), 0);
-  const std::optional<int> code = WriteAndCatch(Passport());
+  const std::optional<int> code = WriteAndCatch(Passport(), SystemFileLayer());
   ASSERT_TRUE(code.has_value());
   EXPECT_NE(*code, 0);
 }
@@ -47,7 +39,7 @@ TEST_F(PosixFileTest, FifoOfThatNameDoesNotHang) {
 TEST_F(PosixFileTest, UnwritableDirectory) {
   if (::geteuid() == 0) GTEST_SKIP() << "root writes any directory";
   ASSERT_EQ(::chmod(dir_.c_str(), 0555), 0);
-  EXPECT_EQ(WriteAndCatch(Passport()), 5);
+  EXPECT_EQ(WriteAndCatch(Passport(), SystemFileLayer()), 5);
   ASSERT_EQ(::chmod(dir_.c_str(), 0755), 0);
 }
 
@@ -59,7 +51,7 @@ TEST_F(PosixFileTest, FileSizeLimitStopsAtTheLimitWithDiskFull) {
     std::signal(SIGXFSZ, SIG_IGN);
     const rlimit limit{1024, 1024};
     if (::setrlimit(RLIMIT_FSIZE, &limit) != 0) ::_exit(200);
-    const std::optional<int> code = WriteAndCatch(Passport());
+    const std::optional<int> code = WriteAndCatch(Passport(), SystemFileLayer());
     ::_exit(code ? (*code & 0xFF) : 0);
   }
   int status = 0;
@@ -70,7 +62,7 @@ TEST_F(PosixFileTest, FileSizeLimitStopsAtTheLimitWithDiskFull) {
   EXPECT_EQ(content.size(), 1024u);
   // What reached the file is exactly the start of the whole passport.
   std::filesystem::remove("550000.txt");
-  ASSERT_EQ(WriteAndCatch(Passport()), std::nullopt);
+  ASSERT_EQ(WriteAndCatch(Passport(), SystemFileLayer()), std::nullopt);
   EXPECT_EQ(content, ReadFile("550000.txt").substr(0, 1024));
 }
 

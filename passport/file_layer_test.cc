@@ -28,6 +28,7 @@ namespace {
 
 using testing::ReadFile;
 using testing::W;
+using testing::WriteAndCatch;
 using testing::WriteFile;
 
 // What the user does to a file by hand, and what another program does to it,
@@ -105,15 +106,6 @@ WorkPassport Passport(std::string id = "550000") {
   WorkPassport p;
   p.ID = std::move(id);
   return p;
-}
-
-std::optional<int> WriteAndCatch(const WorkPassport& p, FileLayer& layer) {
-  try {
-    WritePassportFile(p, layer);
-  } catch (const EInOutError& error) {
-    return error.code();
-  }
-  return std::nullopt;
 }
 
 const std::vector<std::string> kNineWrites = {

@@ -14,6 +14,7 @@ namespace {
 
 using testing::CompletePassport;
 using testing::W;
+using testing::WriteAndCatch;
 
 // The file exactly as it must be for a passport with only the identifier
 // 550000, built line by line from readable text.
@@ -121,15 +122,6 @@ class FakeLayer : public FileLayer {
   std::string content;
   std::vector<std::string> calls;
 };
-
-std::optional<int> WriteAndCatch(const WorkPassport& p, FileLayer& layer) {
-  try {
-    WritePassportFile(p, layer);
-  } catch (const EInOutError& error) {
-    return error.code();
-  }
-  return std::nullopt;
-}
 
 TEST(PassportFileTest, MinimalPassportLeavesInNineWrites) {
   FakeLayer layer;

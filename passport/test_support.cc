@@ -6,6 +6,8 @@
 #include <random>
 
 #include "passport/cp1251.h"
+#include "passport/in_out_error.h"
+#include "passport/passport_file.h"
 
 namespace passport::testing {
 
@@ -38,6 +40,15 @@ WorkPassport CompletePassport() {
   p.schindex = "123456";
   p.schaddress = W("г. Город, ул. Школьная, 1");
   return p;
+}
+
+std::optional<int> WriteAndCatch(const WorkPassport& passport, FileLayer& layer) {
+  try {
+    WritePassportFile(passport, layer);
+  } catch (const EInOutError& error) {
+    return error.code();
+  }
+  return std::nullopt;
 }
 
 std::string ReadFile(const std::filesystem::path& path) {

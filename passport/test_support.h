@@ -3,11 +3,13 @@
 #define PASSPORT_TEST_SUPPORT_H_
 
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
 
 #include <gtest/gtest.h>
 
+#include "passport/file_layer.h"
 #include "passport/work_passport.h"
 
 namespace passport::testing {
@@ -17,6 +19,10 @@ std::string W(std::string_view utf8);
 
 /// A passport that passes every check: an individual work of section 3.
 WorkPassport CompletePassport();
+
+/// Writes the passport through |layer|; the code of the EInOutError it
+/// raised, or nullopt when it wrote the file.
+std::optional<int> WriteAndCatch(const WorkPassport& passport, FileLayer& layer);
 
 /// The whole content of a file, or "<missing>" when it cannot be read.
 std::string ReadFile(const std::filesystem::path& path);
