@@ -7,8 +7,9 @@
 #include <QWidget>
 #include <typeinfo>
 
-#include "passport/cp1251.h"
+#include "passport/save_command.h"
 #include "window/icon_name.h"
+#include "window/text_input.h"
 #include "window/win32/startup_show.h"
 
 #if defined(__GNUG__)
@@ -20,11 +21,6 @@
 #endif
 
 namespace {
-
-QString FromWindows1251(std::string_view bytes) {
-  const std::u16string text = passport::cp1251::ToUtf16(bytes);
-  return QString::fromUtf16(text.data(), static_cast<qsizetype>(text.size()));
-}
 
 // The platform's boxes start a line at CR; Qt's start one at LF.
 QString BoxLines(const QString& text) {
@@ -143,7 +139,7 @@ int PassportApplication::MessageBox(const QString& text, const QString& caption,
 void PassportApplication::HandleException(const std::exception& failure) {
   if (QWidget* grabber = QWidget::mouseGrabber()) grabber->releaseMouse();
   if (QWidget* grabber = QWidget::keyboardGrabber()) grabber->releaseKeyboard();
-  MessageBox(FromWindows1251(ExceptionDisplayText(failure.what())), title_, kMbIconError);
+  MessageBox(FromWindows1251(ExceptionDisplayText(failure.what())), title_, passport::kMbIconError);
 }
 
 int PassportApplication::Run(const WindowFactory& create_main_window, int show_command) {
@@ -154,7 +150,7 @@ int PassportApplication::Run(const WindowFactory& create_main_window, int show_c
     MessageBox(
         StartupFailureText(ExceptionClassName(failure), QFileInfo(applicationFilePath()).fileName(),
                            CallerAddress(), failure.what()),
-        QStringLiteral("Application Error"), kMbIconError | kMbTaskModal);
+        QStringLiteral("Application Error"), passport::kMbIconError | kMbTaskModal);
     return 1;
   }
   switch (WindowStartFor(show_command)) {

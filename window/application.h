@@ -35,9 +35,8 @@ QFont WindowFont();
 /// The type name of a failure, readable.
 QString ExceptionClassName(const std::exception& failure);
 
-/// Message-box style bits understood by the application message box.
-inline constexpr std::uint32_t kMbIconError = 0x10;
-inline constexpr std::uint32_t kMbIconInformation = 0x40;
+/// The style bit of a box that belongs to no window (the start-up failure
+/// box); the icon bits are the save command's.
 inline constexpr std::uint32_t kMbTaskModal = 0x2000;
 
 class PassportApplication final : public QApplication {

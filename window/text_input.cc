@@ -55,3 +55,7 @@ std::string ToWindows1251(const QString& text, const char* control) {
   }
   return std::move(*bytes);
 }
+
+QString FromWindows1251(std::string_view bytes) {
+  return QString::fromStdU16String(passport::cp1251::ToUtf16(bytes));
+}

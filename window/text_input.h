@@ -6,6 +6,7 @@
 #include <QString>
 #include <QValidator>
 #include <string>
+#include <string_view>
 
 class QLineEdit;
 
@@ -27,5 +28,8 @@ bool FitsWindows1251(const QString& text);
 /// The text in Windows-1251; throws std::range_error naming |control| when a
 /// character cannot be held, which the input filters make unreachable.
 std::string ToWindows1251(const QString& text, const char* control);
+
+/// Windows-1251 bytes as text; every byte has its character.
+QString FromWindows1251(std::string_view bytes);
 
 #endif  // WINDOW_TEXT_INPUT_H_

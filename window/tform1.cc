@@ -9,7 +9,6 @@
 #include <QRadioButton>
 #include <stdexcept>
 
-#include "passport/cp1251.h"
 #include "window/application.h"
 #include "window/dialog_keys.h"
 #include "window/memo_edit.h"
@@ -29,14 +28,6 @@ TForm1* Form1 = nullptr;
 
 namespace {
 
-QString FromWindows1251(std::string_view bytes) {
-  const std::u16string text = passport::cp1251::ToUtf16(bytes);
-  return QString::fromUtf16(text.data(), static_cast<qsizetype>(text.size()));
-}
-
-// The description gives the fonts that differ from the window's in points,
-// as Designer keeps them; the window was drawn with 11- and 13-pixel fonts,
-// which scale with the screen's pixel ratio like every size in it.
 constexpr const char* kLabelsFitted = "labelsFitted";
 
 // The pictures are read with their format given: left to guess, Qt would
@@ -47,6 +38,9 @@ QPixmap Picture(const char* resource, const char* format) {
   return QPixmap::fromImage(reader.read());
 }
 
+// The description gives the fonts that differ from the window's in points,
+// as Designer keeps them; the window was drawn with 11- and 13-pixel fonts,
+// which scale with the screen's pixel ratio like every size in it.
 void UsePixelFonts(QWidget* root) {
   for (QWidget* widget : root->findChildren<QWidget*>()) {
     if (!widget->testAttribute(Qt::WA_SetFont) || widget->font().pointSize() <= 0) continue;
@@ -59,10 +53,18 @@ void UsePixelFonts(QWidget* root) {
 
 // Labels fit their captions, as the platform's labels size themselves. Only
 // those that show are sized; a page's own are sized when it first shows.
-void FitLabels(QWidget* container, const QLabel* banner) {
-  for (QLabel* label : container->findChildren<QLabel*>()) {
+void FitLabels(QWidget* container, const QLabel* banner,
+               Qt::FindChildOptions options = Qt::FindChildrenRecursively) {
+  for (QLabel* label : container->findChildren<QLabel*>(options)) {
     if (label != banner) label->adjustSize();
   }
+}
+
+// The control of the window named |control|, or nullptr.
+template <typename Control>
+Control* FindControl(QWidget* client_area, std::string_view control) {
+  return client_area->findChild<Control*>(
+      QString::fromLatin1(control.data(), static_cast<qsizetype>(control.size())));
 }
 
 }  // namespace
@@ -81,9 +83,7 @@ TForm1::TForm1(QWidget* parent) try
   UsePixelFonts(this);
   move(249, 15);
 
-  for (QLabel* label : ui_->ClientArea->findChildren<QLabel*>(Qt::FindDirectChildrenOnly)) {
-    if (label != ui_->Image1) label->adjustSize();
-  }
+  FitLabels(ui_->ClientArea, ui_->Image1, Qt::FindDirectChildrenOnly);
   FitLabels(ui_->PageControl1->currentWidget(), ui_->Image1);
   connect(ui_->PageControl1, &QTabWidget::currentChanged, this, [this](int index) {
     QWidget* page = ui_->PageControl1->widget(index);
@@ -134,18 +134,16 @@ void TForm1::rcolClick(QObject* /*Sender*/) {
 }
 
 std::string TForm1::ReadText(std::string_view control) {
-  const QString name = QString::fromLatin1(control.data(), static_cast<qsizetype>(control.size()));
-  QWidget* widget = ui_->ClientArea->findChild<QWidget*>(name);
+  QWidget* widget = FindControl<QWidget>(ui_->ClientArea, control);
   if (auto* edit = qobject_cast<QLineEdit*>(widget)) {
-    return ToWindows1251(edit->text(), edit->objectName().toLatin1().constData());
+    return ToWindows1251(edit->text(), std::string(control).c_str());
   }
   if (auto* memo = qobject_cast<MemoEdit*>(widget)) return memo->Windows1251Text();
   throw std::invalid_argument("No edit box or memo named " + std::string(control));
 }
 
 bool TForm1::ReadChecked(std::string_view control) {
-  const QString name = QString::fromLatin1(control.data(), static_cast<qsizetype>(control.size()));
-  if (auto* button = ui_->ClientArea->findChild<QAbstractButton*>(name)) {
+  if (auto* button = FindControl<QAbstractButton>(ui_->ClientArea, control)) {
     return button->isChecked();
   }
   throw std::invalid_argument("No radio button or check box named " + std::string(control));
