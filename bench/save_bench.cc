@@ -39,8 +39,8 @@
 #include <vector>
 
 #include "passport/passport.h"
-#include "window/application.h"
-#include "window/tform1.h"
+#include "qt/application.h"
+#include "qt/tform1.h"
 
 namespace {
 

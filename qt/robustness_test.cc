@@ -17,8 +17,8 @@
 #endif
 
 #include "passport/passport.h"
-#include "window/memo_edit.h"
-#include "window/test_support.h"
+#include "qt/memo_edit.h"
+#include "qt/test_support.h"
 
 namespace {
 

@@ -12,7 +12,7 @@
 #include <string>
 #include <string_view>
 
-#include "window/win32/startup_show.h"
+#include "window/startup_show.h"
 
 namespace {
 

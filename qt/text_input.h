@@ -1,7 +1,7 @@
 // What the boxes take: nothing that Windows-1251 cannot hold, so the file
 // never differs from what the screen shows.
-#ifndef WINDOW_TEXT_INPUT_H_
-#define WINDOW_TEXT_INPUT_H_
+#ifndef QT_TEXT_INPUT_H_
+#define QT_TEXT_INPUT_H_
 
 #include <QString>
 #include <QValidator>
@@ -32,4 +32,4 @@ std::string ToWindows1251(const QString& text, const char* control);
 /// Windows-1251 bytes as text; every byte has its character.
 QString FromWindows1251(std::string_view bytes);
 
-#endif  // WINDOW_TEXT_INPUT_H_
+#endif  // QT_TEXT_INPUT_H_

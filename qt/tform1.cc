@@ -1,4 +1,4 @@
-#include "window/tform1.h"
+#include "qt/tform1.h"
 
 #include <QFont>
 #include <QIcon>
@@ -9,10 +9,10 @@
 #include <QRadioButton>
 #include <stdexcept>
 
-#include "window/application.h"
-#include "window/dialog_keys.h"
-#include "window/memo_edit.h"
-#include "window/text_input.h"
+#include "qt/application.h"
+#include "qt/dialog_keys.h"
+#include "qt/memo_edit.h"
+#include "qt/text_input.h"
 
 // The generated form names its parameter after the window, like the global.
 #if defined(__GNUC__)

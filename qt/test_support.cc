@@ -1,4 +1,4 @@
-#include "window/test_support.h"
+#include "qt/test_support.h"
 
 #include <QAbstractButton>
 #include <QClipboard>

@@ -1,6 +1,6 @@
 // The name a window's taskbar button and icon show.
-#ifndef WINDOW_ICON_NAME_H_
-#define WINDOW_ICON_NAME_H_
+#ifndef QT_ICON_NAME_H_
+#define QT_ICON_NAME_H_
 
 class QString;
 class QWidget;
@@ -9,4 +9,4 @@ class QWidget;
 /// and on X11 also the ICCCM WM_ICON_NAME that older task bars read.
 void SetIconName(QWidget* window, const QString& name);
 
-#endif  // WINDOW_ICON_NAME_H_
+#endif  // QT_ICON_NAME_H_

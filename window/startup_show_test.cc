@@ -1,4 +1,4 @@
-#include "window/win32/startup_show.h"
+#include "window/startup_show.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "window/text_input.h"
+#include "qt/text_input.h"
 
 #include <QApplication>
 #include <QLineEdit>
@@ -7,6 +7,7 @@
 #include <stdexcept>
 
 #include "passport/cp1251.h"
+#include "window/input_guard.h"
 
 namespace {
 
@@ -44,7 +45,7 @@ void FilterLineInput(QLineEdit* edit, const LineInputFilter* filter) {
 }
 
 bool FitsWindows1251(const QString& text) {
-  return passport::cp1251::FindUnencodable(View(text)) == std::u16string_view::npos;
+  return BoxTakes(View(text));
 }
 
 std::string ToWindows1251(const QString& text, const char* control) {

@@ -1,11 +1,11 @@
-#include "window/memo_edit.h"
+#include "qt/memo_edit.h"
 
 #include <QApplication>
 #include <QKeyEvent>
 #include <QMimeData>
 #include <QTextDocument>
 
-#include "window/text_input.h"
+#include "qt/text_input.h"
 
 MemoEdit::MemoEdit(QWidget* parent) : QPlainTextEdit(parent) {}
 

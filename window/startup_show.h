@@ -1,7 +1,7 @@
 // How the main window first appears: as the launcher asked, for a shortcut
 // set to run maximised or minimised, else as the window was designed.
-#ifndef WINDOW_WIN32_STARTUP_SHOW_H_
-#define WINDOW_WIN32_STARTUP_SHOW_H_
+#ifndef WINDOW_STARTUP_SHOW_H_
+#define WINDOW_STARTUP_SHOW_H_
 
 /// The main window's state when it is first shown.
 enum class WindowStart { kNormal, kMaximized, kMinimized };
@@ -16,4 +16,4 @@ WindowStart WindowStartFor(int show_command);
 int StartupShowCommand();
 #endif
 
-#endif  // WINDOW_WIN32_STARTUP_SHOW_H_
+#endif  // WINDOW_STARTUP_SHOW_H_

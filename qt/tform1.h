@@ -1,7 +1,7 @@
 // The program's one window: the identifier, four pages of passport fields and
 // the save button.
-#ifndef WINDOW_TFORM1_H_
-#define WINDOW_TFORM1_H_
+#ifndef QT_TFORM1_H_
+#define QT_TFORM1_H_
 
 #include <QWidget>
 #include <memory>
@@ -43,4 +43,4 @@ class TForm1 final : public QWidget, public passport::WindowOperations {
 /// The main window while it exists.
 extern TForm1* Form1;
 
-#endif  // WINDOW_TFORM1_H_
+#endif  // QT_TFORM1_H_

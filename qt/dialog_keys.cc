@@ -1,4 +1,4 @@
-#include "window/dialog_keys.h"
+#include "qt/dialog_keys.h"
 
 #include <QKeyEvent>
 #include <QRadioButton>

@@ -1,7 +1,7 @@
 // The application object around the main window: its title, its message box,
 // the display of failures that escape a handler, and start-up.
-#ifndef WINDOW_APPLICATION_H_
-#define WINDOW_APPLICATION_H_
+#ifndef QT_APPLICATION_H_
+#define QT_APPLICATION_H_
 
 #include <QApplication>
 #include <QFont>
@@ -12,18 +12,8 @@
 #include <memory>
 #include <string>
 
-/// The title the program takes from its file's name: what follows the last
-/// path separator, cut at the first dot, every character after the first in
-/// lower case ("PASSPORT.EXE" gives "Passport").
-QString ApplicationTitle(const QString& program_path);
-
-/// A failure's message as the failure box shows it: a period is appended when
-/// the last byte lies above ".".
-std::string ExceptionDisplayText(std::string message);
-
-/// The text of the box of a failure at start-up.
-QString StartupFailureText(const QString& class_name, const QString& module, const void* address,
-                           const std::string& message);
+#include "window/failure_text.h"
+#include "window/title.h"
 
 /// The stand-ins for MS Sans Serif run about a tenth wider than it, so they
 /// are narrowed to keep captions clear of the boxes beside them.
@@ -34,10 +24,6 @@ QFont WindowFont();
 
 /// The type name of a failure, readable.
 QString ExceptionClassName(const std::exception& failure);
-
-/// The style bit of a box that belongs to no window (the start-up failure
-/// box); the icon bits are the save command's.
-inline constexpr std::uint32_t kMbTaskModal = 0x2000;
 
 class PassportApplication final : public QApplication {
  public:
@@ -91,4 +77,4 @@ inline PassportApplication* Application() { return PassportApplication::instance
 /// The show command when the launcher passed none.
 inline constexpr int kSwShowDefault = 10;
 
-#endif  // WINDOW_APPLICATION_H_
+#endif  // QT_APPLICATION_H_

@@ -1,7 +1,7 @@
 // The keyboard rules of the window's buttons, as users of the original
 // program know them.
-#ifndef WINDOW_DIALOG_KEYS_H_
-#define WINDOW_DIALOG_KEYS_H_
+#ifndef QT_DIALOG_KEYS_H_
+#define QT_DIALOG_KEYS_H_
 
 #include <QObject>
 
@@ -28,4 +28,4 @@ void TabStopWhileSelected(QRadioButton* button);
 /// The control that an arrow key leads to from |from|, or nullptr.
 QWidget* NextInContainer(QWidget* from, bool forward);
 
-#endif  // WINDOW_DIALOG_KEYS_H_
+#endif  // QT_DIALOG_KEYS_H_

@@ -1,4 +1,4 @@
-#include "window/application.h"
+#include "qt/application.h"
 
 #include <QFileInfo>
 #include <QFont>
@@ -8,9 +8,9 @@
 #include <typeinfo>
 
 #include "passport/save_command.h"
-#include "window/icon_name.h"
-#include "window/text_input.h"
-#include "window/win32/startup_show.h"
+#include "qt/icon_name.h"
+#include "qt/text_input.h"
+#include "window/startup_show.h"
 
 #if defined(__GNUG__)
 #include <cxxabi.h>
@@ -57,33 +57,6 @@ QMessageBox::Icon IconFor(std::uint32_t flags) {
 
 }  // namespace
 
-QString ApplicationTitle(const QString& program_path) {
-  QString name = program_path.mid(
-      std::max(program_path.lastIndexOf(u'\\'), program_path.lastIndexOf(u'/')) + 1);
-  const qsizetype dot = name.indexOf(u'.');
-  if (dot >= 0) name.truncate(dot);
-  if (name.size() > 1) name = name.left(1) + name.mid(1).toLower();
-  return name;
-}
-
-std::string ExceptionDisplayText(std::string message) {
-  if (!message.empty() && static_cast<unsigned char>(message.back()) > '.') message += '.';
-  return message;
-}
-
-QString StartupFailureText(const QString& class_name, const QString& module, const void* address,
-                           const std::string& message) {
-  std::string tail = message;
-  if (!tail.empty() && tail.back() != '.') tail += '.';
-  return QStringLiteral("Exception %1 in module %2 at %3.\r\n%4\r\n")
-      .arg(class_name, module,
-           QStringLiteral("%1")
-               .arg(reinterpret_cast<quintptr>(address), static_cast<int>(sizeof(void*) * 2), 16,
-                    QChar(u'0'))
-               .toUpper(),
-           FromWindows1251(tail));
-}
-
 QFont WindowFont() {
   QFont font(QStringLiteral("MS Sans Serif"));
   font.setPixelSize(11);
@@ -103,7 +76,7 @@ QString ExceptionClassName(const std::exception& failure) {
 }
 
 PassportApplication::PassportApplication(int& argc, char** argv) : QApplication(argc, argv) {
-  title_ = ApplicationTitle(applicationFilePath());
+  title_ = QString::fromStdU16String(ApplicationTitle(applicationFilePath().toStdU16String()));
   // The class name of the windows (WM_CLASS) carries the title; the display
   // name stays unset so that no window title gets the program's name added.
   setApplicationName(title_);
@@ -147,10 +120,12 @@ int PassportApplication::Run(const WindowFactory& create_main_window, int show_c
   try {
     main_window = create_main_window();
   } catch (const std::exception& failure) {
-    MessageBox(
-        StartupFailureText(ExceptionClassName(failure), QFileInfo(applicationFilePath()).fileName(),
-                           CallerAddress(), failure.what()),
-        QStringLiteral("Application Error"), passport::kMbIconError | kMbTaskModal);
+    MessageBox(QString::fromStdU16String(StartupFailureText(
+                   ExceptionClassName(failure).toStdU16String(),
+                   QFileInfo(applicationFilePath()).fileName().toStdU16String(), CallerAddress(),
+                   failure.what())),
+               QString::fromStdU16String(std::u16string(kApplicationErrorCaption)),
+               passport::kMbIconError | kMbTaskModal);
     return 1;
   }
   switch (WindowStartFor(show_command)) {

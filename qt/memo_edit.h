@@ -1,6 +1,6 @@
 // The memo of the window: several lines, CR LF between them in its text.
-#ifndef WINDOW_MEMO_EDIT_H_
-#define WINDOW_MEMO_EDIT_H_
+#ifndef QT_MEMO_EDIT_H_
+#define QT_MEMO_EDIT_H_
 
 #include <QPlainTextEdit>
 #include <string>
@@ -21,4 +21,4 @@ class MemoEdit : public QPlainTextEdit {
   void insertFromMimeData(const QMimeData* source) override;
 };
 
-#endif  // WINDOW_MEMO_EDIT_H_
+#endif  // QT_MEMO_EDIT_H_

@@ -16,9 +16,9 @@
 #include <memory>
 
 #include "passport/passport.h"
-#include "window/memo_edit.h"
-#include "window/test_support.h"
-#include "window/tform1.h"
+#include "qt/memo_edit.h"
+#include "qt/test_support.h"
+#include "qt/tform1.h"
 
 namespace {
 

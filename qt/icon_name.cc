@@ -1,4 +1,4 @@
-#include "window/icon_name.h"
+#include "qt/icon_name.h"
 
 #include <QGuiApplication>
 #include <QString>

@@ -7,8 +7,8 @@
 #include <QTabWidget>
 #include <cstdio>
 
-#include "window/application.h"
-#include "window/tform1.h"
+#include "qt/application.h"
+#include "qt/tform1.h"
 
 int main(int argc, char** argv) {
   qputenv("QT_QPA_PLATFORM", "offscreen");

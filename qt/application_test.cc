@@ -4,9 +4,9 @@
 #include <stdexcept>
 
 #include "passport/in_out_error.h"
-#include "window/application.h"
-#include "window/test_support.h"
-#include "window/tform1.h"
+#include "qt/application.h"
+#include "qt/test_support.h"
+#include "qt/tform1.h"
 
 namespace {
 
@@ -25,61 +25,9 @@ class ApplicationTest : public QObject {
   Q_OBJECT
 
  private slots:
-  void title_data() {
-    QTest::addColumn<QString>("path");
-    QTest::addColumn<QString>("title");
-    QTest::newRow("upper case") << "C:\\Programs\\PASSPORT.EXE"
-                                << "Passport";
-    QTest::newRow("first dot cuts") << "D:\\my.tool.exe"
-                                    << "my";
-    QTest::newRow("first character kept") << "/usr/bin/passport"
-                                          << "passport";
-    QTest::newRow("mixed") << "/opt/x/wORK.Passport"
-                           << "work";
-    QTest::newRow("no directory") << "Tool"
-                                  << "Tool";
-    QTest::newRow("dot first") << "/tmp/.hidden"
-                               << "";
-    QTest::newRow("Cyrillic") << "/tmp/ПАСПОРТ.exe"
-                              << "Паспорт";
-  }
-  void title() {
-    QFETCH(QString, path);
-    QFETCH(QString, title);
-    QCOMPARE(ApplicationTitle(path), title);
-  }
-
-  void exceptionDisplayText_data() {
-    QTest::addColumn<QByteArray>("message");
-    QTest::addColumn<QByteArray>("shown");
-    QTest::newRow("digit") << QByteArray("I/O error 32") << QByteArray("I/O error 32.");
-    QTest::newRow("letter") << QByteArray("File access denied")
-                            << QByteArray("File access denied.");
-    QTest::newRow("period") << QByteArray("Done.") << QByteArray("Done.");
-    QTest::newRow("blank") << QByteArray("Done ") << QByteArray("Done ");
-    QTest::newRow("bang") << QByteArray("Done!") << QByteArray("Done!");
-    QTest::newRow("paren") << QByteArray("(x)") << QByteArray("(x)");
-    QTest::newRow("slash is above the period") << QByteArray("a/") << QByteArray("a/.");
-    QTest::newRow("Cyrillic byte") << W("Ошибка") << W("Ошибка.");
-    QTest::newRow("empty") << QByteArray() << QByteArray();
-  }
-  void exceptionDisplayText() {
-    QFETCH(QByteArray, message);
-    QFETCH(QByteArray, shown);
-    QCOMPARE(QByteArray::fromStdString(ExceptionDisplayText(message.toStdString())), shown);
-  }
-
-  void startupFailureText() {
-    const void* address = reinterpret_cast<const void*>(quintptr{0x45A1B2});
-    const QString zeros(static_cast<int>(sizeof(void*) * 2) - 6, u'0');
-    QCOMPARE(StartupFailureText("EResNotFound", "passport", address, "Resource TForm1 not found"),
-             "Exception EResNotFound in module passport at " + zeros +
-                 "45A1B2.\r\nResource TForm1 not found.\r\n");
-    QCOMPARE(StartupFailureText("E", "p", address, "Ends."),
-             "Exception E in module p at " + zeros + "45A1B2.\r\nEnds.\r\n");
-    QCOMPARE(StartupFailureText("E", "p", address, ""),
-             "Exception E in module p at " + zeros + "45A1B2.\r\n\r\n");
-  }
+  // The title rule and the failure texts themselves are the shared
+  // window code's, tested there; here the application object uses them.
+  void titleFromTheProgramFile() { QCOMPARE(Application()->Title(), QStringLiteral("application_test")); }
 
   void dispatchShowsTheFailureAndGoesOn() {
     BoxRecorder recorder;

@@ -1,4 +1,4 @@
-#include "window/win32/startup_show.h"
+#include "window/startup_show.h"
 
 #ifdef _WIN32
 #define WIN32_LEAN_AND_MEAN

@@ -1,7 +1,7 @@
 // Helpers of the window tests: the application object, message boxes that
 // do not block, and a scratch current directory.
-#ifndef WINDOW_TEST_SUPPORT_H_
-#define WINDOW_TEST_SUPPORT_H_
+#ifndef QT_TEST_SUPPORT_H_
+#define QT_TEST_SUPPORT_H_
 
 #include <QMessageBox>
 #include <QString>
@@ -13,8 +13,8 @@
 #include <vector>
 
 #include "passport/passport.h"
-#include "window/application.h"
-#include "window/tform1.h"
+#include "qt/application.h"
+#include "qt/tform1.h"
 
 class QTabWidget;
 
@@ -111,4 +111,4 @@ class WindowDriver {
     return QTest::qExec(&test, argc, argv); \
   }
 
-#endif  // WINDOW_TEST_SUPPORT_H_
+#endif  // QT_TEST_SUPPORT_H_

@@ -3,11 +3,11 @@
 #include <cstdlib>
 #include <memory>
 
-#include "window/application.h"
-#include "window/tform1.h"
+#include "qt/application.h"
+#include "qt/tform1.h"
 
 #if defined(_WIN32)
-#include "window/win32/startup_show.h"
+#include "window/startup_show.h"
 #else
 #include <csignal>
 #endif
