@@ -1,18 +1,51 @@
 #include "qt/dialog_keys.h"
 
+#include <QApplication>
 #include <QKeyEvent>
 #include <QRadioButton>
+#include <QTabWidget>
 #include <QWidget>
 #include <algorithm>
-#include <vector>
 
 namespace {
 
 constexpr const char* kTabOrder = "tabOrder";
 
-Qt::FocusPolicy PolicyFor(bool selected) {
-  // A click still focuses an unselected button (and selects it).
-  return selected ? Qt::StrongFocus : Qt::ClickFocus;
+bool IsArrow(const QKeyEvent* key) {
+  switch (key->key()) {
+    case Qt::Key_Left:
+    case Qt::Key_Up:
+    case Qt::Key_Right:
+    case Qt::Key_Down:
+      return true;
+    default:
+      return false;
+  }
+}
+
+void Walk(const QWidget* container, std::vector<QWidget*>& walk) {
+  if (const auto* pages = qobject_cast<const QTabWidget*>(container)) {
+    for (int i = 0; i < pages->count(); ++i) Walk(pages->widget(i), walk);
+    return;
+  }
+  for (QWidget* control : ContainerOrder(container)) {
+    walk.push_back(control);
+    Walk(control, walk);
+  }
+}
+
+void UpdateRadioTabStops(const QWidget* container) {
+  std::vector<QRadioButton*> group;
+  for (QWidget* control : ContainerOrder(container)) {
+    if (auto* radio = qobject_cast<QRadioButton*>(control)) group.push_back(radio);
+  }
+  const bool any_selected = std::any_of(
+      group.begin(), group.end(), [](const QRadioButton* radio) { return radio->isChecked(); });
+  for (QRadioButton* radio : group) {
+    const bool stop = any_selected ? radio->isChecked() : radio == group.front();
+    // A click still focuses a button that is no tab stop (and selects it).
+    radio->setFocusPolicy(stop ? Qt::StrongFocus : Qt::ClickFocus);
+  }
 }
 
 }  // namespace
@@ -22,22 +55,13 @@ void DialogKeys::Attach(QWidget* widget) { widget->installEventFilter(this); }
 bool DialogKeys::eventFilter(QObject* watched, QEvent* event) {
   if (event->type() != QEvent::KeyPress) return false;
   const auto* key = static_cast<QKeyEvent*>(event);
-  if (key->modifiers() & Qt::AltModifier) return false;
-  bool forward;
-  switch (key->key()) {
-    case Qt::Key_Left:
-    case Qt::Key_Up:
-      forward = false;
-      break;
-    case Qt::Key_Right:
-    case Qt::Key_Down:
-      forward = true;
-      break;
-    default:
-      return false;
-  }
-  QWidget* target = NextInContainer(static_cast<QWidget*>(watched), forward);
-  if (target != nullptr) {
+  if ((key->modifiers() & Qt::AltModifier) || !IsArrow(key)) return false;
+  // A key that a child left unused passes through its containers on its way
+  // up; only the control that has the focus itself moves on.
+  auto* from = static_cast<QWidget*>(watched);
+  if (QApplication::focusWidget() != from) return false;
+  const bool forward = key->key() == Qt::Key_Right || key->key() == Qt::Key_Down;
+  if (QWidget* target = NextInContainer(from, forward)) {
     target->setFocus(forward ? Qt::TabFocusReason : Qt::BacktabFocusReason);
     if (auto* radio = qobject_cast<QRadioButton*>(target); radio && !radio->isChecked()) {
       radio->setChecked(true);
@@ -46,32 +70,73 @@ bool DialogKeys::eventFilter(QObject* watched, QEvent* event) {
   return true;
 }
 
-void TabStopWhileSelected(QRadioButton* button) {
-  button->setFocusPolicy(PolicyFor(button->isChecked()));
-  QObject::connect(button, &QRadioButton::toggled, button,
-                   [button](bool selected) { button->setFocusPolicy(PolicyFor(selected)); });
+void BoxKeys::Attach(QWidget* box) { box->installEventFilter(this); }
+
+bool BoxKeys::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() != QEvent::KeyPress || !IsArrow(static_cast<QKeyEvent*>(event))) return false;
+  // A single-line box leaves Up and Down unused, and they would go on to the
+  // containers: a panel would move the focus and switch the author kind,
+  // the scrolled window would scroll. The box handles the key, and there it
+  // ends.
+  watched->event(event);
+  event->accept();
+  return true;
+}
+
+std::vector<QWidget*> ContainerOrder(const QWidget* container) {
+  std::vector<std::pair<int, QWidget*>> places;
+  for (QObject* child : container->children()) {
+    auto* widget = qobject_cast<QWidget*>(child);
+    if (widget == nullptr) continue;
+    const QVariant order = widget->property(kTabOrder);
+    if (order.isValid()) places.emplace_back(order.toInt(), widget);
+  }
+  std::stable_sort(places.begin(), places.end(),
+                   [](const auto& a, const auto& b) { return a.first < b.first; });
+  std::vector<QWidget*> controls;
+  controls.reserve(places.size());
+  for (const auto& place : places) controls.push_back(place.second);
+  return controls;
+}
+
+std::vector<QWidget*> FocusWalk(const QWidget* root) {
+  std::vector<QWidget*> walk;
+  Walk(root, walk);
+  return walk;
+}
+
+void SetFocusChain(const QWidget* root) {
+  // A control whose focus goes to a part of it (the page control to its row
+  // of tabs) is chained by that part: given the whole, Qt would put the next
+  // control after the whole's last descendant, past every page.
+  std::vector<QWidget*> chain = FocusWalk(root);
+  for (QWidget*& control : chain) {
+    if (QWidget* part = control->focusProxy()) control = part;
+  }
+  for (std::size_t i = 1; i < chain.size(); ++i) QWidget::setTabOrder(chain[i - 1], chain[i]);
+}
+
+void KeepRadioTabStops(QWidget* container) {
+  UpdateRadioTabStops(container);
+  for (QWidget* control : ContainerOrder(container)) {
+    if (auto* radio = qobject_cast<QRadioButton*>(control)) {
+      QObject::connect(radio, &QRadioButton::toggled, container,
+                       [container] { UpdateRadioTabStops(container); });
+    }
+  }
 }
 
 QWidget* NextInContainer(QWidget* from, bool forward) {
   QWidget* container = from->parentWidget();
   if (container == nullptr) return nullptr;
-  std::vector<std::pair<int, QWidget*>> controls;
-  for (QObject* child : container->children()) {
-    auto* widget = qobject_cast<QWidget*>(child);
-    if (widget == nullptr) continue;
-    const QVariant order = widget->property(kTabOrder);
-    if (order.isValid()) controls.emplace_back(order.toInt(), widget);
-  }
-  std::sort(controls.begin(), controls.end(),
-            [](const auto& a, const auto& b) { return a.first < b.first; });
-  const auto at = std::find_if(controls.begin(), controls.end(),
-                               [from](const auto& control) { return control.second == from; });
+  const std::vector<QWidget*> controls = ContainerOrder(container);
+  const auto at = std::find(controls.begin(), controls.end(), from);
   if (at == controls.end()) return nullptr;
   const auto count = static_cast<std::ptrdiff_t>(controls.size());
   std::ptrdiff_t index = at - controls.begin();
   for (std::ptrdiff_t step = 1; step < count; ++step) {
     index = (index + (forward ? 1 : count - 1)) % count;
-    QWidget* candidate = controls[static_cast<std::size_t>(index)].second;
+    QWidget* candidate = controls[static_cast<std::size_t>(index)];
     if (candidate->isVisibleTo(container->window()) && candidate->isEnabled()) return candidate;
   }
   return nullptr;

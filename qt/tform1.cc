@@ -74,7 +74,8 @@ TForm1::TForm1(QWidget* parent) try
     : QWidget(parent),
       ui_(std::make_unique<Ui::TForm1>()),
       line_filter_(std::make_unique<LineInputFilter>()),
-      dialog_keys_(new DialogKeys(this)) {
+      dialog_keys_(new DialogKeys(this)),
+      box_keys_(new BoxKeys(this)) {
   // Code run while the window is built may already reach it through Form1.
   Form1 = this;
   ui_->setupUi(this);
@@ -94,13 +95,22 @@ TForm1::TForm1(QWidget* parent) try
   ui_->PageControl1->currentWidget()->setProperty(kLabelsFitted, true);
   for (QLineEdit* edit : ui_->ClientArea->findChildren<QLineEdit*>()) {
     FilterLineInput(edit, line_filter_.get());
+    box_keys_->Attach(edit);
   }
+  for (MemoEdit* memo : ui_->ClientArea->findChildren<MemoEdit*>()) box_keys_->Attach(memo);
+  // Tab follows the same order as the arrow keys. The two radio groups stay
+  // in it though hidden and empty: they hold their places in their pages'
+  // order, which the later controls' places count from, and being hidden
+  // they are passed over by Tab and arrows alike.
+  SetFocusChain(ui_->ClientArea);
+  for (QWidget* page : {ui_->TabSheet1, ui_->TabSheet2}) KeepRadioTabStops(page);
   for (QRadioButton* radio : ui_->ClientArea->findChildren<QRadioButton*>()) {
-    TabStopWhileSelected(radio);
     dialog_keys_->Attach(radio);
   }
   dialog_keys_->Attach(ui_->addsub);
   dialog_keys_->Attach(ui_->Button1);
+  // A panel takes no focus by Tab, but an arrow key from a radio button
+  // reaches it as the next control of the page.
   dialog_keys_->Attach(ui_->Panel1);
   dialog_keys_->Attach(ui_->Panel2);
 

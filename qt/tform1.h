@@ -11,6 +11,7 @@
 namespace Ui {
 class TForm1;
 }
+class BoxKeys;
 class DialogKeys;
 class LineInputFilter;
 
@@ -38,6 +39,7 @@ class TForm1 final : public QWidget, public passport::WindowOperations {
   std::unique_ptr<Ui::TForm1> ui_;
   std::unique_ptr<LineInputFilter> line_filter_;
   DialogKeys* dialog_keys_;
+  BoxKeys* box_keys_;
 };
 
 /// The main window while it exists.

@@ -14,6 +14,7 @@
 #include <QTabWidget>
 #include <QTest>
 #include <memory>
+#include <string_view>
 
 #include "passport/passport.h"
 #include "qt/memo_edit.h"
@@ -124,13 +125,14 @@ class TForm1Test : public QObject {
                                "techno",       "pubaddress", "pubemail", "pubphone"};
     const QStringList members = {"c1f", "c1i", "c1c", "c3f", "c5f", "c3i", "c5i", "c3c", "c5c",
                                  "c2f", "c2i", "c2c", "c4f", "c4i", "c4c", "c6f", "c6i", "c6c"};
-    QTest::newRow("page 1, no section") << 0 << "" << page1 + QStringList{"addsub"} + tail;
+    // While a group has no selected button, its first one is its tab stop.
+    QTest::newRow("page 1, no section") << 0 << "" << page1 + QStringList{"rsub1", "addsub"} + tail;
     QTest::newRow("page 1, section 5")
         << 0 << "rsub5" << page1 + QStringList{"rsub5", "addsub"} + tail;
     QTest::newRow("page 2, no kind")
         << 1 << ""
-        << QStringList{"PageControl1", "indf", "indi", "indc", "colname", "coldescr"} + members +
-               tail;
+        << QStringList{"PageControl1", "rind", "indf", "indi", "indc", "colname", "coldescr"} +
+               members + tail;
     QTest::newRow("page 2, individual")
         << 1 << "rind" << QStringList{"PageControl1", "rind", "indf", "indi", "indc"} + tail;
     QTest::newRow("page 2, collective")
@@ -156,6 +158,230 @@ class TForm1Test : public QObject {
     std::reverse(backward.begin(), backward.end());
     backward.prepend("PageControl1");
     QCOMPARE(Cycle(false), backward);
+    // Passing over a button selects nothing.
+    for (QRadioButton* radio : form_->findChildren<QRadioButton*>()) {
+      QCOMPARE(radio->isChecked(), radio->objectName() == select);
+    }
+  }
+
+  // Arrows in a box move its caret only: they neither switch the author kind
+  // nor move the focus, and the window, smaller than its content, does not
+  // scroll.
+  void arrowsStayInTheBox_data() {
+    QTest::addColumn<QString>("box");
+    QTest::addColumn<int>("key");
+    QTest::addColumn<QString>("kind");
+    const char* const individual[] = {"indf", "indi", "indc"};
+    const char* const collective[] = {"colname", "c1f", "c1i", "c1c", "c2f", "c2i", "c2c",
+                                      "c3f",     "c3i", "c3c", "c4f", "c4i", "c4c", "c5f",
+                                      "c5i",     "c5c", "c6f", "c6i", "c6c"};
+    const struct {
+      int key;
+      const char* name;
+    } keys[] = {{Qt::Key_Up, "up"}, {Qt::Key_Down, "down"}};
+    for (const auto& key : keys) {
+      for (const char* kind : {"", "rind", "rcol"}) {
+        const char* kind_name = *kind == '\0' ? "no kind" : kind;
+        if (std::string_view(kind) != "rcol") {
+          for (const char* box : individual) {
+            QTest::addRow("%s, %s, %s", box, key.name, kind_name) << box << key.key << kind;
+          }
+        }
+        if (std::string_view(kind) != "rind") {
+          for (const char* box : collective) {
+            QTest::addRow("%s, %s, %s", box, key.name, kind_name) << box << key.key << kind;
+          }
+        }
+      }
+      QTest::addRow("memo at its first line, %s", key.name) << "coldescr" << key.key << "";
+    }
+    QTest::newRow("left at the start") << "indf" << int(Qt::Key_Left) << "rind";
+    QTest::newRow("right at the end") << "colname" << int(Qt::Key_Right) << "rcol";
+    QTest::newRow("identifier, down") << "ID" << int(Qt::Key_Down) << "";
+    QTest::newRow("page 1 box, up") << "pubphone" << int(Qt::Key_Up) << "";
+  }
+  void arrowsStayInTheBox() {
+    QFETCH(QString, box);
+    QFETCH(int, key);
+    QFETCH(QString, kind);
+    ShowPage(box == "pubphone" ? 0 : 1);
+    if (!kind.isEmpty()) Click(kind.toLatin1().constData());
+    auto* scroll = Find<QScrollArea>("ScrollBox");
+    form_->resize(400, 300);
+    QTRY_VERIFY(scroll->verticalScrollBar()->isVisible());
+    scroll->verticalScrollBar()->setValue(150);
+    scroll->horizontalScrollBar()->setValue(150);
+    Find(box.toLatin1().constData())->setFocus();
+    QCOMPARE(FocusName(), box);
+    const bool panel1 = Find("Panel1")->isVisible();
+    const bool panel2 = Find("Panel2")->isVisible();
+    Press(Qt::Key(key));
+    QCOMPARE(FocusName(), box);
+    for (QRadioButton* radio : form_->findChildren<QRadioButton*>()) {
+      QCOMPARE(radio->isChecked(), radio->objectName() == kind);
+    }
+    QCOMPARE(Find("Panel1")->isVisible(), panel1);
+    QCOMPARE(Find("Panel2")->isVisible(), panel2);
+    QCOMPARE(scroll->verticalScrollBar()->value(), 150);
+    QCOMPARE(scroll->horizontalScrollBar()->value(), 150);
+  }
+
+  // Down on the selected collective button reaches the panel after it; from
+  // there Tab goes on into the panel and Shift+Tab back to the button.
+  void tabFromAFocusedPanel_data() {
+    QTest::addColumn<int>("key");
+    QTest::addColumn<QString>("focus");
+    QTest::newRow("tab") << int(Qt::Key_Tab) << "colname";
+    QTest::newRow("shift+tab") << int(Qt::Key_Backtab) << "rcol";
+  }
+  void tabFromAFocusedPanel() {
+    QFETCH(int, key);
+    QFETCH(QString, focus);
+    ShowPage(1);
+    Click("rcol");
+    Press(Qt::Key_Down);
+    QCOMPARE(FocusName(), QString("Panel2"));
+    Press(Qt::Key(key));
+    QCOMPARE(FocusName(), focus);
+    QVERIFY(Find<QRadioButton>("rcol")->isChecked());
+  }
+
+  // Tab reaches the first button of a group that has none selected without
+  // selecting it; Space or an arrow then selects as on any button.
+  void undecidedGroupByKeyboard_data() {
+    QTest::addColumn<int>("page");
+    QTest::addColumn<int>("tabs");  // From the page control to the group.
+    QTest::addColumn<int>("key");
+    QTest::addColumn<QString>("selected");
+    QTest::addColumn<QString>("focus");
+    QTest::newRow("space on section 1") << 0 << 8 << int(Qt::Key_Space) << "rsub1"
+                                        << "rsub1";
+    QTest::newRow("down from section 1") << 0 << 8 << int(Qt::Key_Down) << "rsub2"
+                                         << "rsub2";
+    QTest::newRow("up from section 1 leaves the group") << 0 << 8 << int(Qt::Key_Up) << ""
+                                                        << "pubphone";
+    QTest::newRow("space on individual") << 1 << 1 << int(Qt::Key_Space) << "rind"
+                                         << "rind";
+    QTest::newRow("right from individual") << 1 << 1 << int(Qt::Key_Right) << "rcol"
+                                           << "rcol";
+  }
+  void undecidedGroupByKeyboard() {
+    QFETCH(int, page);
+    QFETCH(int, tabs);
+    QFETCH(int, key);
+    QFETCH(QString, selected);
+    QFETCH(QString, focus);
+    ShowPage(page);
+    Pages()->tabBar()->setFocus();
+    for (int i = 0; i < tabs; ++i) Press(Qt::Key_Tab);
+    QCOMPARE(FocusName(), page == 0 ? QString("rsub1") : QString("rind"));
+    for (QRadioButton* radio : form_->findChildren<QRadioButton*>()) QVERIFY(!radio->isChecked());
+    Press(Qt::Key(key));
+    QCOMPARE(FocusName(), focus);
+    for (QRadioButton* radio : form_->findChildren<QRadioButton*>()) {
+      QCOMPARE(radio->isChecked(), radio->objectName() == selected);
+    }
+    if (selected == "rind") {
+      QVERIFY(Find("Panel2")->isHidden());
+    } else if (selected == "rcol") {
+      QVERIFY(Find("Panel1")->isHidden());
+    }
+    // Once one is selected, it alone is the group's tab stop.
+    if (!selected.isEmpty()) {
+      QStringList stops = Cycle(true);
+      QVERIFY2(stops.contains(selected), qPrintable(stops.join(' ')));
+      QVERIFY(!stops.contains(page == 0 ? "rsub1" : "rind") ||
+              selected == (page == 0 ? "rsub1" : "rind"));
+    }
+  }
+
+  // A whole passport, page 2 included, filled in and saved with keys alone.
+  void passportByKeyboardAlone() {
+    ScratchDir dir;
+    BoxRecorder recorder;
+    const auto at = [this](const char* name) {
+      const bool there = FocusName() == name;
+      if (!there) qWarning("focus on %s, not %s", qPrintable(FocusName()), name);
+      return there;
+    };
+    const auto type = [](const QString& text) {
+      QWidget* focus = QApplication::focusWidget();
+      for (const QChar c : text) {
+        QTest::sendKeyEvent(QTest::Click, focus, Qt::Key_unknown, QString(c), Qt::NoModifier);
+      }
+    };
+    const auto tab = [this] { Press(Qt::Key_Tab); };
+    QTRY_COMPARE(FocusName(), QString("PageControl1"));
+    tab();
+    QVERIFY(at("Title"));
+    type("Солнечные часы");
+    tab();
+    QVERIFY(at("descr1"));
+    type("ab");
+    Press(Qt::Key_Return);
+    type("c");
+    tab();
+    QVERIFY(at("descr2"));
+    type("Осмотреть модель");
+    for (int i = 0; i < 3; ++i) tab();
+    QVERIFY(at("pubemail"));
+    type("sun@example.org");
+    tab();
+    tab();
+    QVERIFY(at("rsub1"));
+    Press(Qt::Key_Down);
+    Press(Qt::Key_Down);
+    QVERIFY(at("rsub3"));
+    tab();
+    QVERIFY(at("addsub"));
+    tab();
+    QVERIFY(at("ID"));
+    type("550000");
+    tab();
+    tab();
+    QVERIFY(at("PageControl1"));
+    Press(Qt::Key_Right);
+    QCOMPARE(Pages()->currentIndex(), 1);
+    tab();
+    QVERIFY(at("rind"));
+    Press(Qt::Key_Space);
+    tab();
+    QVERIFY(at("indf"));
+    type("Иванов");
+    tab();
+    type("Пётр");
+    // Ctrl+Tab shows the next page and takes the focus to its first box.
+    Press(Qt::Key_Tab, Qt::ControlModifier);
+    QCOMPARE(Pages()->currentIndex(), 2);
+    QVERIFY(at("tchindex"));
+    type("123456");
+    for (const char* text :
+         {"Смирнова", "Анна", "Сергеевна", "ул. Школьная, 1", "", "", "учитель"}) {
+      tab();
+      type(text);
+    }
+    QVERIFY(at("tchjob"));
+    tab();
+    tab();
+    tab();
+    QVERIFY(at("PageControl1"));
+    Press(Qt::Key_Right);
+    QCOMPARE(Pages()->currentIndex(), 3);
+    for (const char* text : {"Школа № 1", "Петров Иван Иванович", "123456", "ул. Школьная, 1"}) {
+      tab();
+      type(text);
+    }
+    tab();
+    tab();
+    tab();
+    QVERIFY(at("ID"));
+    tab();
+    QVERIFY(at("Button1"));
+    Press(Qt::Key_Space);
+    QCOMPARE(recorder.boxes.size(), size_t{1});
+    QCOMPARE(recorder.boxes[0].text,
+             QString("Электронный паспорт работы сохранен в файле 550000.txt"));
+    QCOMPARE(dir.Read("550000.txt"), FileOf(CompleteRecord()));
   }
 
   void arrowKeys_data() {
