@@ -5,7 +5,12 @@
 #include <QMessageBox>
 #include <QThreadPool>
 #include <QWidget>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
 #include <typeinfo>
+#include <vector>
 
 #include "passport/save_command.h"
 #include "qt/icon_name.h"
@@ -14,8 +19,6 @@
 
 #if defined(__GNUG__)
 #include <cxxabi.h>
-
-#include <cstdlib>
 #elif defined(_MSC_VER)
 #include <intrin.h>
 #endif
@@ -43,6 +46,51 @@ QMessageBox::Icon IconFor(std::uint32_t flags) {
     default:
       return QMessageBox::NoIcon;
   }
+}
+
+// The toolkit's messages while it starts: held back, since a platform that
+// cannot start says so in several lines and then aborts.
+const char* g_program = "passport";
+std::vector<QString>* g_held_messages = nullptr;
+
+// One line on what the display was to be, from the variables that choose it.
+std::string DisplayReason() {
+  std::string opened;
+  for (const char* name : {"QT_QPA_PLATFORM", "WAYLAND_DISPLAY", "DISPLAY"}) {
+    if (const char* value = std::getenv(name)) {
+      opened += opened.empty() ? "cannot open " : ", ";
+      opened += std::string(name) + "=" + value;
+    }
+  }
+  const std::string unset = std::getenv("DISPLAY") == nullptr ? "DISPLAY is not set" : "";
+  if (opened.empty()) return unset;
+  return unset.empty() ? opened : opened + ", and " + unset;
+}
+
+void StartupMessage(QtMsgType type, const QMessageLogContext& /*context*/, const QString& message) {
+  if (type != QtFatalMsg) {
+    if (g_held_messages != nullptr) g_held_messages->push_back(message);
+    return;
+  }
+  // The toolkit would abort with a core dump and advise reinstalling; the
+  // user gets one line and the exit code of a failed start.
+  std::fprintf(stderr, "%s: no display to show the window on (%s)\n", g_program,
+               DisplayReason().c_str());
+  std::_Exit(1);
+}
+
+// The type name of the failure being handled, readable.
+QString CurrentExceptionClassName() {
+#if defined(__GNUG__)
+  if (const std::type_info* type = abi::__cxa_current_exception_type()) {
+    int status = 0;
+    std::unique_ptr<char, void (*)(void*)> readable(
+        abi::__cxa_demangle(type->name(), nullptr, nullptr, &status), std::free);
+    if (status == 0 && readable) return QString::fromLatin1(readable.get());
+    return QString::fromLatin1(type->name());
+  }
+#endif
+  return QStringLiteral("Exception");
 }
 
 // The runtime keeps no record of where a failure was raised; the box names
@@ -75,7 +123,28 @@ QString ExceptionClassName(const std::exception& failure) {
   return QString::fromLatin1(name);
 }
 
-PassportApplication::PassportApplication(int& argc, char** argv) : QApplication(argc, argv) {
+ToolkitStart::ToolkitStart(char* program) : argv_{program, nullptr} {
+  const char* slash = std::strrchr(program, '/');
+  g_program = slash != nullptr ? slash + 1 : program;
+  g_held_messages = new std::vector<QString>;
+  qInstallMessageHandler(StartupMessage);
+}
+
+void ToolkitStart::Started() {
+  qInstallMessageHandler(nullptr);
+  for (const QString& message : *g_held_messages) {
+    std::fprintf(stderr, "%s\n", qPrintable(message));
+  }
+  delete g_held_messages;
+  g_held_messages = nullptr;
+}
+
+// Qt reads its own options (-reverse, -qwindowtitle, -style and more) from
+// the arguments it is given; the program has no command line, so none of
+// them may change the window.
+PassportApplication::PassportApplication(int& /*argc*/, char** argv)
+    : ToolkitStart(argv[0]), QApplication(argc_, argv_) {
+  Started();
   title_ = QString::fromStdU16String(ApplicationTitle(applicationFilePath().toStdU16String()));
   // The class name of the windows (WM_CLASS) carries the title; the display
   // name stays unset so that no window title gets the program's name added.
@@ -117,16 +186,23 @@ void PassportApplication::HandleException(const std::exception& failure) {
 
 int PassportApplication::Run(const WindowFactory& create_main_window, int show_command) {
   std::unique_ptr<QWidget> main_window;
-  try {
-    main_window = create_main_window();
-  } catch (const std::exception& failure) {
-    MessageBox(QString::fromStdU16String(StartupFailureText(
-                   ExceptionClassName(failure).toStdU16String(),
-                   QFileInfo(applicationFilePath()).fileName().toStdU16String(), CallerAddress(),
-                   failure.what())),
+  // Whatever the failure, even one that is no standard exception, the
+  // runtime's box reports it and the program ends with 1.
+  const auto report = [this](const QString& class_name, const char* message) {
+    MessageBox(QString::fromStdU16String(
+                   StartupFailureText(class_name.toStdU16String(),
+                                      QFileInfo(applicationFilePath()).fileName().toStdU16String(),
+                                      CallerAddress(), message)),
                QString::fromStdU16String(std::u16string(kApplicationErrorCaption)),
                passport::kMbIconError | kMbTaskModal);
     return 1;
+  };
+  try {
+    main_window = create_main_window();
+  } catch (const std::exception& failure) {
+    return report(ExceptionClassName(failure), failure.what());
+  } catch (...) {
+    return report(CurrentExceptionClassName(), "");
   }
   switch (WindowStartFor(show_command)) {
     case WindowStart::kMinimized:

@@ -25,13 +25,27 @@ QFont WindowFont();
 /// The type name of a failure, readable.
 QString ExceptionClassName(const std::exception& failure);
 
-class PassportApplication final : public QApplication {
+/// What the toolkit is started with: the program's name and nothing else,
+/// for the program has no command line; and, while it starts, a watch that
+/// turns a display it cannot open into one line on stderr and exit code 1.
+class ToolkitStart {
+ protected:
+  explicit ToolkitStart(char* program);
+  /// The toolkit has started: its messages go where they always go.
+  void Started();
+
+  int argc_ = 1;
+  char* argv_[2];
+};
+
+class PassportApplication final : private ToolkitStart, public QApplication {
  public:
   /// Shows a box; tests put their own in place of the real one.
   using MessageBoxHook =
       std::function<int(const QString& text, const QString& caption, std::uint32_t flags)>;
   using WindowFactory = std::function<std::unique_ptr<QWidget>()>;
 
+  /// Takes the command line, but gives the toolkit only the program's name.
   PassportApplication(int& argc, char** argv);
 
   static PassportApplication* instance();

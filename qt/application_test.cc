@@ -1,7 +1,10 @@
 // The application layer: title, failure display, message box, start-up.
+#include <QStyle>
 #include <QTest>
 #include <QTimer>
+#include <QWindow>
 #include <stdexcept>
+#include <vector>
 
 #include "passport/in_out_error.h"
 #include "qt/application.h"
@@ -19,6 +22,9 @@ class FailingObject : public QObject {
   }
 };
 
+// A failure that is no standard exception.
+struct Unbuildable {};
+
 }  // namespace
 
 class ApplicationTest : public QObject {
@@ -27,7 +33,21 @@ class ApplicationTest : public QObject {
  private slots:
   // The title rule and the failure texts themselves are the shared
   // window code's, tested there; here the application object uses them.
-  void titleFromTheProgramFile() { QCOMPARE(Application()->Title(), QStringLiteral("application_test")); }
+  // main() below gives the application the toolkit's own options too.
+  void toolkitOptionsChangeNothing() {
+    QCOMPARE(QCoreApplication::arguments().size(), 1);
+    QCOMPARE(QGuiApplication::layoutDirection(), Qt::LeftToRight);
+    TForm1 form;
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    QCOMPARE(form.windowHandle()->title(), QString("Электронный паспорт работы "));
+    QCOMPARE(form.layoutDirection(), Qt::LeftToRight);
+    QVERIFY(qApp->styleSheet().isEmpty());
+  }
+
+  void titleFromTheProgramFile() {
+    QCOMPARE(Application()->Title(), QStringLiteral("application_test"));
+  }
 
   void dispatchShowsTheFailureAndGoesOn() {
     BoxRecorder recorder;
@@ -75,19 +95,37 @@ class ApplicationTest : public QObject {
     QCOMPARE(box.modality, Qt::ApplicationModal);
   }
 
+  void startupFailureEndsWithOne_data() {
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<QString>("head");  // After "Exception ".
+    QTest::addColumn<QString>("tail");
+    QTest::newRow("standard exception") << 0 << "std::runtime_error"
+                                        << ".\r\ncannot build.\r\n";
+    QTest::newRow("number") << 1 << "int"
+                            << ".\r\n\r\n";
+    QTest::newRow("other type") << 2 << "(anonymous namespace)::Unbuildable"
+                                << ".\r\n\r\n";
+  }
   void startupFailureEndsWithOne() {
+    QFETCH(int, kind);
+    QFETCH(QString, head);
+    QFETCH(QString, tail);
     BoxRecorder recorder;
     const int code = Application()->Run(
-        []() -> std::unique_ptr<QWidget> { throw std::runtime_error("cannot build"); },
+        [kind]() -> std::unique_ptr<QWidget> {
+          if (kind == 0) throw std::runtime_error("cannot build");
+          if (kind == 1) throw 42;
+          throw Unbuildable{};
+        },
         kSwShowDefault);
     QCOMPARE(code, 1);
     QCOMPARE(recorder.boxes.size(), size_t{1});
     QCOMPARE(recorder.boxes[0].caption, "Application Error");
     QCOMPARE(recorder.boxes[0].flags, 0x2010u);
     const QString text = recorder.boxes[0].text;
-    QVERIFY2(text.startsWith("Exception std::runtime_error in module application_test at "),
+    QVERIFY2(text.startsWith("Exception " + head + " in module application_test at "),
              qPrintable(text));
-    QVERIFY2(text.endsWith(".\r\ncannot build.\r\n"), qPrintable(text));
+    QVERIFY2(text.endsWith(tail), qPrintable(text));
     QVERIFY(QApplication::topLevelWidgets().isEmpty());
   }
 
@@ -144,5 +182,21 @@ class ApplicationTest : public QObject {
   void cleanup() { QVERIFY(QApplication::topLevelWidgets().isEmpty()); }
 };
 
-PASSPORT_TEST_MAIN(ApplicationTest)
+// The toolkit's own options on the command line must change nothing.
+int main(int argc, char** argv) {
+  std::vector<char*> with_options(argv, argv + argc);
+  char reverse[] = "-reverse";
+  char title_option[] = "-qwindowtitle";
+  char title[] = "Other";
+  char style_option[] = "-stylesheet";
+  char style[] = "/nonexistent.qss";
+  for (char* option : {reverse, title_option, title, style_option, style}) {
+    with_options.push_back(option);
+  }
+  int count = static_cast<int>(with_options.size());
+  with_options.push_back(nullptr);
+  PassportApplication app(count, with_options.data());
+  ApplicationTest test;
+  return QTest::qExec(&test, argc, argv);
+}
 #include "application_test.moc"
