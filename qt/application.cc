@@ -2,8 +2,10 @@
 
 #include <QFileInfo>
 #include <QFont>
+#include <QLibraryInfo>
 #include <QMessageBox>
 #include <QThreadPool>
+#include <QTranslator>
 #include <QWidget>
 #include <cstdio>
 #include <cstdlib>
@@ -158,6 +160,14 @@ PassportApplication::PassportApplication(int& /*argc*/, char** argv)
   // The program's one window uses this font wherever it sets no other, so it
   // is the application's: the controls are laid out once, in it.
   setFont(WindowFont());
+  // The toolkit's own texts (a box's context menu, a message box's button)
+  // are Russian like the program's, whatever the locale says; only the
+  // runtime's failure texts stay English.
+  auto* translator = new QTranslator(this);
+  if (translator->load(QStringLiteral("qtbase_ru"),
+                       QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+    installTranslator(translator);
+  }
   // The program does all its work on one thread; the toolkit's drawing
   // would otherwise start a pool of helpers to fill large areas.
   QThreadPool::globalInstance()->setMaxThreadCount(1);

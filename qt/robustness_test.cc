@@ -22,11 +22,12 @@
 
 namespace {
 
-// Every character that Windows-1251 has, in byte order; single-line boxes
-// keep only the first line of a paste, so they get it without CR and LF.
+// Every character that Windows-1251 has and a box takes (all but NUL), in
+// byte order; single-line boxes keep only the first line of a paste, so they
+// get it without CR and LF.
 QString AllCharacters(bool single_line) {
   QString text;
-  for (int byte = 0; byte < 256; ++byte) {
+  for (int byte = 1; byte < 256; ++byte) {
     if (single_line && (byte == '\r' || byte == '\n')) continue;
     const std::string one(1, static_cast<char>(byte));
     text += QString::fromStdU16String(passport::cp1251::ToUtf16(one));
@@ -38,7 +39,7 @@ QString AllCharacters(bool single_line) {
 // as a line end, and gives every line end as CR LF.
 std::string AllBytes(bool single_line) {
   std::string bytes;
-  for (int byte = 0; byte < 256; ++byte) {
+  for (int byte = 1; byte < 256; ++byte) {
     if (byte == '\r' || byte == '\n') {
       if (!single_line) bytes += "\r\n";
       continue;

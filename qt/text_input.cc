@@ -44,9 +44,7 @@ void FilterLineInput(QLineEdit* edit, const LineInputFilter* filter) {
   QObject::connect(edit, &QLineEdit::inputRejected, edit, [] { QApplication::beep(); });
 }
 
-bool FitsWindows1251(const QString& text) {
-  return BoxTakes(View(text));
-}
+bool FitsWindows1251(const QString& text) { return BoxTakes(View(text)); }
 
 std::string ToWindows1251(const QString& text, const char* control) {
   std::optional<std::string> bytes = passport::cp1251::FromUtf16(View(text));

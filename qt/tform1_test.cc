@@ -6,6 +6,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollArea>
@@ -458,6 +459,17 @@ class TForm1Test : public QObject {
     QCOMPARE(form_->ReadText("descr1"), std::string("x\r\n"));
   }
 
+  void toolkitTextsAreRussian() {
+    std::unique_ptr<QMenu> menu(Find<QLineEdit>("Title")->createStandardContextMenu());
+    QStringList texts;
+    for (QAction* action : menu->actions()) {
+      if (!action->isSeparator()) texts << action->text().section('\t', 0, 0);
+    }
+    // Under the tests' English locale, too.
+    QCOMPARE(texts, (QStringList{"&Отменить действие", "&Повторить действие", "&Вырезать",
+                                 "&Копировать", "В&ставить", "Удалить", "Выделить всё"}));
+  }
+
   void ctrlTabChangesPages() {
     Pages()->tabBar()->setFocus();
     for (int expected : {1, 2, 3, 0}) {
@@ -620,6 +632,16 @@ class TForm1Test : public QObject {
     QTest::newRow("memo refuses emoji") << "descr2"
                                         << "ok"
                                         << "\U0001F600" << QByteArray("ok");
+    const QString with_nul = QString::fromStdU16String(std::u16string(u"x\0y", 3));
+    QTest::newRow("pasted NUL is refused whole") << "Title"
+                                                 << "ab" << with_nul << QByteArray("ab");
+    QTest::newRow("memo refuses NUL") << "descr1"
+                                      << "ab" << with_nul << QByteArray("ab");
+    QTest::newRow("tab and other control characters stay")
+        << "pubaddress"
+        << "" << QString("a\tb\x01\x1b") << QByteArray("a\tb\x01\x1b");
+    QTest::newRow("memo keeps a tab") << "descr2"
+                                      << "" << QString("a\tb") << QByteArray("a\tb");
     QTest::newRow("memo keeps a no-break space") << "coldescr"
                                                  << "a"
                                                  << "\u00a0" << QByteArray("a\xA0");

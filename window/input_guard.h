@@ -8,7 +8,8 @@
 #include <string_view>
 
 /// The position of the first character of |text| that a box refuses (one
-/// that has no Windows-1251 byte), or npos when the box takes all of it.
+/// that has no Windows-1251 byte, or NUL), or npos when the box takes all
+/// of it.
 std::size_t FindRefused(std::u16string_view text);
 
 /// Whether a box takes every character of |text|.

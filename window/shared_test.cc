@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <string_view>
 
 #include "passport/cp1251.h"
 #include "window/failure_text.h"
@@ -73,6 +74,18 @@ TEST(InputGuardTest, RefusesWhatTheFileCannotHold) {
   EXPECT_EQ(FindRefused(u"Проверка 日本"), 9u);
   EXPECT_EQ(FindRefused(u"Гөлнара"), 1u);
   EXPECT_EQ(FindRefused(u"☺"), 0u);
+}
+
+TEST(InputGuardTest, RefusesNulButNoOtherControlCharacter) {
+  using namespace std::string_view_literals;
+  EXPECT_EQ(FindRefused(u"ab\0c"sv), 2u);
+  EXPECT_EQ(FindRefused(u"\0"sv), 0u);
+  EXPECT_EQ(FindRefused(u"日\0"sv), 0u);  // the first refused one counts
+  EXPECT_EQ(FindRefused(u"a\0日"sv), 1u);
+  std::u16string controls;
+  for (char16_t c = 1; c < 0x20; ++c) controls += c;
+  controls += u'\x7F';
+  EXPECT_TRUE(BoxTakes(controls));
 }
 
 }  // namespace
