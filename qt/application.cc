@@ -107,10 +107,21 @@ QString CurrentExceptionClassName() {
 
 }  // namespace
 
-QFont WindowFont() {
+QFont DescriptionFont(int pixel_size, bool bold) {
+  // Measured against the widths that the window's labels were drawn with,
+  // Liberation Sans, the stand-in here, matches MS Sans Serif's regular
+  // captions as it is, while its bold runs narrower than MS Sans Serif's:
+  // by a ninth at 11 pixels and by a seventh at 13.
+  int stretch = QFont::Unstretched;
+  if (bold) stretch = pixel_size >= 13 ? 114 : 111;
   QFont font(QStringLiteral("MS Sans Serif"));
-  font.setPixelSize(11);
-  font.setStretch(kWindowFontStretch);
+  font.setPixelSize(pixel_size);
+  font.setWeight(bold ? QFont::Bold : QFont::Normal);
+  font.setStretch(stretch);
+  font.setStyle(QFont::StyleNormal);
+  font.setUnderline(false);
+  font.setStrikeOut(false);
+  font.setResolveMask(QFont::AllPropertiesResolved);
   return font;
 }
 

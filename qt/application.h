@@ -15,12 +15,13 @@
 #include "window/failure_text.h"
 #include "window/title.h"
 
-/// The stand-ins for MS Sans Serif run about a tenth wider than it, so they
-/// are narrowed to keep captions clear of the boxes beside them.
-inline constexpr int kWindowFontStretch = 90;
+/// A font of the window's description: MS Sans Serif (or its stand-in) of
+/// |pixel_size| pixels, bold or regular, with every property set, so that
+/// no font of the desktop's theme fills in any of them.
+QFont DescriptionFont(int pixel_size, bool bold);
 
 /// The window's font: MS Sans Serif (or its stand-in), 11 pixels high.
-QFont WindowFont();
+inline QFont WindowFont() { return DescriptionFont(11, false); }
 
 /// The type name of a failure, readable.
 QString ExceptionClassName(const std::exception& failure);

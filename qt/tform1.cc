@@ -40,15 +40,17 @@ QPixmap Picture(const char* resource, const char* format) {
 
 // The description gives the fonts that differ from the window's in points,
 // as Designer keeps them; the window was drawn with 11- and 13-pixel fonts,
-// which scale with the screen's pixel ratio like every size in it.
-void UsePixelFonts(QWidget* root) {
-  for (QWidget* widget : root->findChildren<QWidget*>()) {
+// which scale with the screen's pixel ratio like every size in it. Every
+// control's font is the description's whole, the window's own included:
+// a desktop theme's font for labels, buttons or tabs would otherwise fill
+// in what the description leaves unsaid, and captions would no longer fit.
+void UseDescriptionFonts(QWidget* window) {
+  for (QWidget* widget : window->findChildren<QWidget*>()) {
     if (!widget->testAttribute(Qt::WA_SetFont) || widget->font().pointSize() <= 0) continue;
-    QFont font = widget->font();
-    font.setPixelSize(font.pointSize() >= 10 ? 13 : 11);
-    font.setStretch(kWindowFontStretch);
-    widget->setFont(font);
+    widget->setFont(
+        DescriptionFont(widget->font().pointSize() >= 10 ? 13 : 11, widget->font().bold()));
   }
+  window->setFont(WindowFont());
 }
 
 // Labels fit their captions, as the platform's labels size themselves. Only
@@ -81,7 +83,7 @@ TForm1::TForm1(QWidget* parent) try
   ui_->setupUi(this);
   setWindowIcon(QIcon(Picture(":/icon.png", "png")));
   ui_->Image1->setPixmap(Picture(":/banner.bmp", "bmp"));
-  UsePixelFonts(this);
+  UseDescriptionFonts(this);
   move(249, 15);
 
   FitLabels(ui_->ClientArea, ui_->Image1, Qt::FindDirectChildrenOnly);

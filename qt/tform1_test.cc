@@ -1,5 +1,6 @@
 // The main window driven through its real widgets, found by object name.
 #include <QAbstractButton>
+#include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
 #include <QFile>
@@ -9,11 +10,14 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScopeGuard>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
+#include <algorithm>
+#include <cstdlib>
 #include <memory>
 #include <string_view>
 
@@ -457,6 +461,84 @@ class TForm1Test : public QObject {
     QCOMPARE(recorder.boxes.size(), size_t{2});
     QCOMPARE(recorder.boxes[1].caption, QString("Ошибка: не заполнено одно из обязательных полей"));
     QCOMPARE(form_->ReadText("descr1"), std::string("x\r\n"));
+  }
+
+  // Every label sized to its caption comes out at the width that the window
+  // was drawn with, within a few pixels, and one text line high.
+  //
+  // A desktop theme's fonts (simulated here by what a platform theme sets:
+  // the application's font and the fonts of classes of controls, before the
+  // window is built or while it shows) change none of them.
+  void labelsHaveTheirWidths_data() {
+    QTest::addColumn<QString>("theme");
+    QTest::newRow("no theme") << "";
+    QTest::newRow("theme's font") << "application";
+    QTest::newRow("theme's fonts of controls") << "classes";
+    QTest::newRow("theme's font changed while the window shows") << "later";
+  }
+  void labelsHaveTheirWidths() {
+    QFETCH(QString, theme);
+    const QFont own = QApplication::font();
+    const QFont themes("DejaVu Sans", 10);
+    const auto use_theme = [&] {
+      QApplication::setFont(themes);
+      if (theme == "classes") {
+        for (const char* kind : {"QLabel", "QPushButton", "QRadioButton", "QCheckBox", "QTabBar",
+                                 "QLineEdit", "QPlainTextEdit", "QWidget"}) {
+          QApplication::setFont(themes, kind);
+        }
+      }
+    };
+    const auto restore = qScopeGuard([&] { QApplication::setFont(own); });
+    if (theme == "application" || theme == "classes") {
+      window_.reset();
+      use_theme();
+      window_ = std::make_unique<WindowDriver>();
+      QVERIFY(window_->Active());
+      form_ = &window_->form();
+    }
+    const struct {
+      const char* name;
+      int width, height;
+    } labels[] = {
+        {"Label2", 182, 16},  {"Label3", 229, 16},  {"Label4", 132, 13},  {"Label6", 183, 13},
+        {"Label7", 216, 13},  {"Label1", 420, 13},  {"Label8", 240, 13},  {"Label9", 86, 13},
+        {"Label10", 31, 13},  {"Label11", 203, 13}, {"Label5", 328, 13},  {"Label12", 321, 16},
+        {"Label13", 290, 13}, {"Label14", 314, 13}, {"Label16", 52, 13},  {"Label17", 25, 13},
+        {"Label18", 34, 13},  {"Label15", 239, 13}, {"Label19", 112, 13}, {"Label20", 155, 13},
+        {"Label21", 98, 13},  {"Label22", 52, 13},  {"Label24", 34, 13},  {"Label25", 52, 13},
+        {"Label26", 52, 13},  {"Label27", 25, 13},  {"Label28", 25, 13},  {"Label29", 34, 13},
+        {"Label30", 34, 13},  {"Label31", 52, 13},  {"Label23", 25, 13},  {"Label32", 25, 13},
+        {"Label33", 34, 13},  {"Label34", 52, 13},  {"Label35", 25, 13},  {"Label36", 34, 13},
+        {"Label37", 52, 13},  {"Label38", 25, 13},  {"Label39", 34, 13},  {"Label41", 364, 16},
+        {"Label40", 52, 13},  {"Label42", 25, 13},  {"Label43", 50, 13},  {"Label44", 92, 13},
+        {"Label45", 86, 13},  {"Label46", 160, 13}, {"Label47", 31, 13},  {"Label55", 61, 13},
+        {"Label48", 502, 16}, {"Label49", 231, 13}, {"Label50", 240, 13}, {"Label51", 92, 13},
+        {"Label52", 86, 13},  {"Label53", 98, 13},  {"Label54", 31, 13},
+    };
+    QCOMPARE(std::size(labels), size_t{55});
+    for (int page = 1; page < 4; ++page) ShowPage(page);
+    if (theme == "later") {
+      use_theme();
+      QCoreApplication::processEvents();
+    }
+    for (const auto& label : labels) {
+      auto* shown = Find<QLabel>(label.name);
+      shown->adjustSize();  // As it would be fitted anew.
+      const QSize size = shown->size();
+      const int tolerance = std::max(4, label.width * 3 / 100);
+      QVERIFY2(std::abs(size.width() - label.width) <= tolerance,
+               qPrintable(QString("%1: %2 pixels wide, drawn %3")
+                              .arg(label.name)
+                              .arg(size.width())
+                              .arg(label.width)));
+      // The stand-in's 13-pixel line is one pixel lower than MS Sans Serif's.
+      QVERIFY2(std::abs(size.height() - label.height) <= 1, label.name);
+      QCOMPARE(QFontInfo(shown->font()).family(), QString("Liberation Sans"));
+    }
+    QCOMPARE(QFontInfo(Find<QPushButton>("Button1")->font()).pixelSize(), 11);
+    QCOMPARE(QFontInfo(Find<QLineEdit>("Title")->font()).family(), QString("Liberation Sans"));
+    QCOMPARE(QFontInfo(Pages()->tabBar()->font()).pixelSize(), 11);
   }
 
   void toolkitTextsAreRussian() {
