@@ -84,8 +84,8 @@ class ApplicationTest : public QObject {
     QFETCH(uint, flags);
     QFETCH(QString, shown);
     QFETCH(int, icon);
-    ReadBox box;
-    CloseNextMessageBox(&box);
+    NextBoxCloser closer;
+    const ReadBox& box = closer.box();
     QCOMPARE(Application()->MessageBox(text, "Caption ", flags), 1);
     QVERIFY(box.read);
     QCOMPARE(box.text, shown);
@@ -93,6 +93,16 @@ class ApplicationTest : public QObject {
     QCOMPARE(int(box.icon), icon);
     QCOMPARE(box.buttons, 1);
     QCOMPARE(box.modality, Qt::ApplicationModal);
+  }
+
+  // A closer that is gone closes nothing: the box is left to the one armed
+  // after it.
+  void closerEndsWithItsScope() {
+    { NextBoxCloser gone; }
+    NextBoxCloser closer;
+    QCOMPARE(Application()->MessageBox("text", "Caption", 0x40), 1);
+    QVERIFY(closer.box().read);
+    QCOMPARE(closer.box().text, "text");
   }
 
   void startupFailureEndsWithOne_data() {

@@ -93,22 +93,23 @@ class RobustnessTest : public QObject {
     QCOMPARE(dir.Read("550000.txt"), WindowDriver::FileOf(expected));
   }
 
-  void hundredThousandCharactersInEveryBox() {
+  // A single-line box would cut its text at 32767 characters by default, so
+  // those get a text well past that; a memo has no such limit to pass.
+  void longTextsInEveryBox() {
     ScratchDir dir;
     window_->FillComplete();
     passport::WorkPassport expected = WindowDriver::CompleteRecord();
-    const QString long_text(100000, u'ж');
-    const std::string long_bytes(100000, '\xE6');
     for (const passport::FieldInfo& field : passport::kFields) {
       if (field.kind == passport::FieldKind::kFlag || field.name == "ID") continue;
+      const int length = field.kind == passport::FieldKind::kLine ? 100000 : 5000;
       const QByteArray name(field.name.data(), static_cast<qsizetype>(field.name.size()));
-      window_->Paste(name.constData(), long_text);
-      expected.*field.text += long_bytes;
+      window_->Paste(name.constData(), QString(length, u'ж'));
+      expected.*field.text += std::string(static_cast<std::size_t>(length), '\xE6');
     }
     QCOMPARE(Save().flags, 0x40u);
     const QByteArray file = dir.Read("550000.txt");
     QCOMPARE(file.size(), WindowDriver::FileOf(expected).size());
-    QVERIFY(file == WindowDriver::FileOf(expected));
+    QCOMPARE(file, WindowDriver::FileOf(expected));
   }
 
   void longIdentifierIsRefusedWithoutWriting() {
@@ -184,7 +185,7 @@ class RobustnessTest : public QObject {
     QCOMPARE(failure.text, message);
     QCOMPARE(failure.caption, Application()->Title());
     QCOMPARE(failure.flags, 0x10u);
-    QVERIFY(passport::TakeSnapshot(window_->form()) == typed);
+    QCOMPARE(passport::TakeSnapshot(window_->form()), typed);
 
     const ShownBox result = Save();
     QCOMPARE(result.flags, 0x40u);

@@ -20,28 +20,38 @@ BoxRecorder::BoxRecorder() {
 
 BoxRecorder::~BoxRecorder() { Application()->SetMessageBoxHook(nullptr); }
 
-void CloseNextMessageBox(ReadBox* out) {
-  auto* timer = new QTimer(qApp);
-  auto* attempts = new int(0);
-  timer->setInterval(5);
-  QObject::connect(timer, &QTimer::timeout, timer, [timer, attempts, out] {
+NextBoxCloser::NextBoxCloser() {
+  timer_.setInterval(5);
+  QObject::connect(&timer_, &QTimer::timeout, &timer_, [this] {
     auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-    if (box == nullptr || !box->isVisible()) {
-      if (++*attempts < 2000) return;  // Ten seconds: the box never came.
-    } else {
-      out->text = box->text();
-      out->title = box->windowTitle();
-      out->icon = box->icon();
-      out->buttons = static_cast<int>(box->buttons().size());
-      out->modality = box->windowModality();
-      out->read = true;
-      box->button(QMessageBox::Ok)->click();
-    }
-    timer->stop();
-    timer->deleteLater();
-    delete attempts;
+    if (box == nullptr || !box->isVisible()) return;
+    box_.text = box->text();
+    box_.title = box->windowTitle();
+    box_.button = box->button(QMessageBox::Ok)->text();
+    box_.icon = box->icon();
+    box_.buttons = static_cast<int>(box->buttons().size());
+    box_.modality = box->windowModality();
+    box_.read = true;
+    timer_.stop();
+    box->button(QMessageBox::Ok)->click();
   });
-  timer->start();
+  timer_.start();
+}
+
+char* passport::toString(const WorkPassport& passport) {
+  QByteArray shown = "{";
+  for (const FieldInfo& field : kFields) {
+    const QByteArray name(field.name.data(), static_cast<qsizetype>(field.name.size()));
+    if (field.kind == FieldKind::kFlag) {
+      if (passport.*field.flag) shown += " " + name + "=TRUE";
+    } else if (!(passport.*field.text).empty()) {
+      const QString text = QString::fromStdU16String(cp1251::ToUtf16(passport.*field.text));
+      shown += " " + name + "=\"" +
+               text.left(40).toUtf8().replace("\r", "\\r").replace("\n", "\\n") +
+               (text.size() > 40 ? "\"..." : "\"");
+    }
+  }
+  return qstrdup(shown + " }");
 }
 
 ScratchDir::ScratchDir() : previous_(QDir::currentPath()) { QDir::setCurrent(dir_.path()); }

@@ -7,6 +7,7 @@
 #include <QString>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -17,6 +18,11 @@
 #include "qt/tform1.h"
 
 class QTabWidget;
+
+namespace passport {
+/// The filled fields of |passport|, for QCOMPARE to show.
+char* toString(const WorkPassport& passport);
+}  // namespace passport
 
 /// One box the application was asked to show.
 struct ShownBox {
@@ -37,15 +43,27 @@ class BoxRecorder {
 struct ReadBox {
   QString text;
   QString title;
+  QString button;  ///< The caption of its one button.
   QMessageBox::Icon icon = QMessageBox::NoIcon;
   int buttons = 0;
   Qt::WindowModality modality = Qt::NonModal;
   bool read = false;
 };
 
-/// Waits for the next modal message box (polling the event loop, so that a
-/// box's own loop keeps running), reads it into |out| and presses its OK.
-void CloseNextMessageBox(ReadBox* out);
+/// While it lives, waits for the next modal message box (polling the event
+/// loop, so that a box's own loop keeps running), reads it and presses its
+/// OK; it closes no box after it is gone, so a test's closer never closes a
+/// later test's box.
+class NextBoxCloser {
+ public:
+  NextBoxCloser();
+  /// What the box showed; read is false while no box has come.
+  const ReadBox& box() const { return box_; }
+
+ private:
+  QTimer timer_;
+  ReadBox box_;
+};
 
 /// Makes a scratch directory the current one for the life of the object.
 class ScratchDir {

@@ -118,7 +118,7 @@ class TForm1Test : public QObject {
              QString("Записать файл с электронным паспортом работы"));
 
     // A snapshot of the fresh window is the empty record.
-    QCOMPARE(passport::TakeSnapshot(*form_) == passport::WorkPassport{}, true);
+    QCOMPARE(passport::TakeSnapshot(*form_), passport::WorkPassport{});
   }
 
   void tabCycles_data() {
@@ -552,6 +552,24 @@ class TForm1Test : public QObject {
                                  "&Копировать", "В&ставить", "Удалить", "Выделить всё"}));
   }
 
+  // Every key that starts a new line in a memo gives CR LF in its text;
+  // Shift+Enter puts Qt's line separator, not a paragraph end, into it.
+  void memoLineBreaks_data() {
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("modifiers");
+    QTest::newRow("enter") << int(Qt::Key_Return) << int(Qt::NoModifier);
+    QTest::newRow("keypad enter") << int(Qt::Key_Enter) << int(Qt::KeypadModifier);
+    QTest::newRow("shift+enter") << int(Qt::Key_Return) << int(Qt::ShiftModifier);
+  }
+  void memoLineBreaks() {
+    QFETCH(int, key);
+    QFETCH(int, modifiers);
+    Type("descr2", "a");
+    Press(Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+    Type("descr2", "b");
+    QCOMPARE(QByteArray::fromStdString(form_->ReadText("descr2")), QByteArray("a\r\nb"));
+  }
+
   void ctrlTabChangesPages() {
     Pages()->tabBar()->setFocus();
     for (int expected : {1, 2, 3, 0}) {
@@ -574,8 +592,8 @@ class TForm1Test : public QObject {
   void incompletePassportShowsTheRealErrorBox() {
     ScratchDir dir;
     Type("Title", "Часы");
-    ReadBox box;
-    CloseNextMessageBox(&box);
+    NextBoxCloser closer;
+    const ReadBox& box = closer.box();
     Click("Button1");
     QVERIFY(box.read);
     QCOMPARE(box.title, QString("Ошибка: не заполнено одно из обязательных полей"));
@@ -593,8 +611,8 @@ class TForm1Test : public QObject {
   void completePassportIsSavedAsTyped() {
     ScratchDir dir;
     FillComplete();
-    ReadBox box;
-    CloseNextMessageBox(&box);
+    NextBoxCloser closer;
+    const ReadBox& box = closer.box();
     Click("Button1");
     QVERIFY(box.read);
     QCOMPARE(box.title, QString("Результат сохранения электронного паспорта работы"));
@@ -621,15 +639,15 @@ class TForm1Test : public QObject {
     }
     QFile::setPermissions(dir.path() + "/550000.txt", QFile::ReadOwner | QFile::ReadGroup);
     FillComplete();
-    ReadBox box;
-    CloseNextMessageBox(&box);
+    NextBoxCloser closer;
+    const ReadBox& box = closer.box();
     Click("Button1");
     QVERIFY(box.read);
     QCOMPARE(box.text, QString("File access denied."));
     QCOMPARE(box.title, Application()->Title());
     QCOMPARE(box.icon, QMessageBox::Critical);
     QCOMPARE(dir.Read("550000.txt"), QByteArray("old"));
-    QCOMPARE(passport::TakeSnapshot(*form_) == CompleteRecord(), true);
+    QCOMPARE(passport::TakeSnapshot(*form_), CompleteRecord());
 
     // Once the file may be written, the next click saves.
     QFile::setPermissions(dir.path() + "/550000.txt", QFile::ReadOwner | QFile::WriteOwner);
