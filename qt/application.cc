@@ -1,12 +1,16 @@
 #include "qt/application.h"
 
+#include <QDialogButtonBox>
 #include <QFileInfo>
 #include <QFont>
+#include <QFontMetrics>
+#include <QLayout>
 #include <QLibraryInfo>
 #include <QMessageBox>
 #include <QThreadPool>
 #include <QTranslator>
 #include <QWidget>
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -49,6 +53,59 @@ QMessageBox::Icon IconFor(std::uint32_t flags) {
       return QMessageBox::NoIcon;
   }
 }
+
+// A word longer than this many characters may not fit on a line of a box.
+constexpr qsizetype kLongestWholeWord = 40;
+
+// The text with a zero-width space between the characters of every word
+// that might not fit on a line, so that such a word (a long file name) is
+// broken where the line ends, as the platform's boxes break it, and no part
+// of it runs past the box's edge. Every other text is left as it is.
+QString BreakableText(const QString& text) {
+  QString shown;
+  shown.reserve(text.size());
+  qsizetype word_start = 0;
+  for (qsizetype i = 0; i <= text.size(); ++i) {
+    if (i < text.size() && !text[i].isSpace()) continue;
+    const QStringView word = QStringView(text).mid(word_start, i - word_start);
+    if (word.size() > kLongestWholeWord) {
+      for (qsizetype k = 0; k < word.size(); ++k) {
+        if (k > 0 && !word[k].isLowSurrogate()) shown += QChar(0x200B);
+        shown += word[k];
+      }
+    } else {
+      shown += word;
+    }
+    if (i < text.size()) shown += text[i];
+    word_start = i + 1;
+  }
+  return shown;
+}
+
+// The application's message box. Like the platform's own boxes, it is wide
+// enough for its caption and shows the whole of its text.
+class ApplicationBox final : public QMessageBox {
+ public:
+  ApplicationBox(Icon icon, const QString& caption, const QString& text, QWidget* owner)
+      : QMessageBox(icon, caption, BreakableText(text), Ok, owner) {
+    setTextFormat(Qt::PlainText);
+    // The window manager draws the caption in its own font, beside an icon
+    // and three buttons; a bold 13-pixel font is about as wide as its fonts.
+    // Qt sizes a box by its contents alone, so the row of buttons, which
+    // spans the box, holds the caption's room.
+    QFont caption_font = font();
+    caption_font.setPixelSize(13);
+    caption_font.setBold(true);
+    const int caption_width = QFontMetrics(caption_font).horizontalAdvance(caption) + kCaptionRoom;
+    if (auto* buttons = findChild<QDialogButtonBox*>()) {
+      const QMargins margins = layout() != nullptr ? layout()->contentsMargins() : QMargins();
+      buttons->setMinimumWidth(caption_width - margins.left() - margins.right());
+    }
+  }
+
+ private:
+  static constexpr int kCaptionRoom = 120;
+};
 
 // The toolkit's messages while it starts: held back, since a platform that
 // cannot start says so in several lines and then aborts.
@@ -192,8 +249,7 @@ int PassportApplication::MessageBox(const QString& text, const QString& caption,
                                     std::uint32_t flags) {
   if (message_box_hook_) return message_box_hook_(text, caption, flags);
   QWidget* owner = (flags & kMbTaskModal) ? nullptr : activeWindow();
-  QMessageBox box(IconFor(flags), caption, BoxLines(text), QMessageBox::Ok, owner);
-  box.setTextFormat(Qt::PlainText);
+  ApplicationBox box(IconFor(flags), caption, BoxLines(text), owner);
   box.setWindowModality(Qt::ApplicationModal);
   box.exec();
   return 1;  // IDOK: the box has no other button.

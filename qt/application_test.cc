@@ -1,4 +1,5 @@
 // The application layer: title, failure display, message box, start-up.
+#include <QFontMetrics>
 #include <QStyle>
 #include <QTest>
 #include <QTimer>
@@ -78,6 +79,10 @@ class ApplicationTest : public QObject {
     QTest::newRow("information") << "a <b>c</b>" << 0x40u << "a <b>c</b>"
                                  << int(QMessageBox::Information);
     QTest::newRow("CR LF") << "x\r\ny" << 0x2010u << "x\ny" << int(QMessageBox::Critical);
+    // The file name of a 251-character identifier, longer than a line.
+    const QString long_name = "Сохранен в файле 0x" + QString(243, '0') + "86470.txt";
+    QTest::newRow("word longer than a line")
+        << long_name << 0x40u << long_name << int(QMessageBox::Information);
   }
   void realMessageBoxShowsTextAndCaptionUnchanged() {
     QFETCH(QString, text);
@@ -93,6 +98,22 @@ class ApplicationTest : public QObject {
     QCOMPARE(int(box.icon), icon);
     QCOMPARE(box.buttons, 1);
     QCOMPARE(box.modality, Qt::ApplicationModal);
+    QVERIFY(box.text_fits);
+  }
+
+  // A box is wide enough for its caption in the bold font that window
+  // managers draw captions in, with room for their icon and buttons.
+  void boxIsWideEnoughForItsCaption() {
+    const QString caption = "Результат сохранения электронного паспорта работы";
+    NextBoxCloser closer;
+    Application()->MessageBox("550000.txt", caption, 0x40);
+    QVERIFY(closer.box().read);
+    QFont bold = QApplication::font();
+    bold.setPixelSize(13);
+    bold.setBold(true);
+    const int needed = QFontMetrics(bold).horizontalAdvance(caption) + 100;
+    QVERIFY2(closer.box().width >= needed,
+             qPrintable(QString("%1 < %2").arg(closer.box().width).arg(needed)));
   }
 
   // A closer that is gone closes nothing: the box is left to the one armed

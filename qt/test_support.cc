@@ -4,6 +4,7 @@
 #include <QClipboard>
 #include <QDir>
 #include <QFile>
+#include <QLabel>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTimer>
@@ -25,7 +26,12 @@ NextBoxCloser::NextBoxCloser() {
   QObject::connect(&timer_, &QTimer::timeout, &timer_, [this] {
     auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
     if (box == nullptr || !box->isVisible()) return;
-    box_.text = box->text();
+    box_.text = box->text().remove(QChar(0x200B));
+    box_.width = box->width();
+    if (const auto* label = box->findChild<QLabel*>("qt_msgbox_label")) {
+      box_.text_fits = label->minimumSizeHint().width() <= label->width() &&
+                       label->heightForWidth(label->width()) <= label->height();
+    }
     box_.title = box->windowTitle();
     box_.button = box->button(QMessageBox::Ok)->text();
     box_.icon = box->icon();

@@ -41,9 +41,11 @@ class BoxRecorder {
 
 /// What a real message box showed before the test closed it.
 struct ReadBox {
-  QString text;
+  QString text;  ///< As read on the screen: without zero-width spaces.
   QString title;
   QString button;  ///< The caption of its one button.
+  int width = 0;
+  bool text_fits = false;  ///< Whether every line of the text shows whole.
   QMessageBox::Icon icon = QMessageBox::NoIcon;
   int buttons = 0;
   Qt::WindowModality modality = Qt::NonModal;
