@@ -7,6 +7,7 @@
 #include <QLineEdit>
 #include <QPixmap>
 #include <QRadioButton>
+#include <QWindow>
 #include <stdexcept>
 
 #include "qt/application.h"
@@ -69,6 +70,45 @@ Control* FindControl(QWidget* client_area, std::string_view control) {
       QString::fromLatin1(control.data(), static_cast<qsizetype>(control.size())));
 }
 
+// The window's outer size, frame and caption included, is part of its
+// description; the content it holds was laid out for the client area that a
+// Windows frame leaves of it. Where the window manager reports its frame, the
+// client area is sized once, when the frame is first known, so that the
+// outer size comes out right; where it reports none, the client area keeps
+// the content's size. Later the user sizes the window as he likes.
+class OuterSize final : public QObject {
+ public:
+  explicit OuterSize(QWidget* window) : QObject(window), window_(window) {
+    window->installEventFilter(this);
+  }
+
+ protected:
+  bool eventFilter(QObject* /*watched*/, QEvent* event) override {
+    switch (event->type()) {
+      case QEvent::Show:
+      case QEvent::Move:
+      case QEvent::Resize:
+      case QEvent::WindowActivate:
+        break;
+      default:
+        return false;
+    }
+    const QWindow* handle = window_->windowHandle();
+    if (handle == nullptr || window_->windowState() != Qt::WindowNoState) return false;
+    const QMargins frame = handle->frameMargins();
+    if (frame.isNull()) return false;
+    window_->removeEventFilter(this);
+    window_->resize(kOuterSize.width() - frame.left() - frame.right(),
+                    kOuterSize.height() - frame.top() - frame.bottom());
+    deleteLater();
+    return false;
+  }
+
+ private:
+  static constexpr QSize kOuterSize{721, 734};
+  QWidget* window_;
+};
+
 }  // namespace
 
 // A window that cannot be built leaves Form1 referring to nothing.
@@ -84,7 +124,10 @@ TForm1::TForm1(QWidget* parent) try
   setWindowIcon(QIcon(Picture(":/icon.png", "png")));
   ui_->Image1->setPixmap(Picture(":/banner.bmp", "bmp"));
   UseDescriptionFonts(this);
+  // The window opens where its description puts it, not centred: its users
+  // know it there. For a window, Qt's position is the frame's.
   move(249, 15);
+  new OuterSize(this);
 
   FitLabels(ui_->ClientArea, ui_->Image1, Qt::FindDirectChildrenOnly);
   FitLabels(ui_->PageControl1->currentWidget(), ui_->Image1);

@@ -89,7 +89,10 @@ class TForm1Test : public QObject {
     QCOMPARE(Form1, form_);
     QCOMPARE(form_->windowTitle(), QString("Электронный паспорт работы "));
     QCOMPARE(form_->pos(), QPoint(249, 15));
-    QCOMPARE(form_->size(), QSize(713, 697));
+    // The offscreen platform reports a frame of its own, as a window manager
+    // would.
+    QTRY_COMPARE(form_->frameGeometry().size(), QSize(721, 734));
+    QCOMPARE(Find("ClientArea")->geometry(), QRect(0, 0, 713, 697));
     QCOMPARE(Pages()->currentIndex(), 0);
     QTRY_COMPARE(FocusName(), QString("PageControl1"));
     const QStringList tabs = {"Часть 1", "Часть 2", "Часть 3", "Часть 4"};
