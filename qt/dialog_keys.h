@@ -23,8 +23,8 @@ class DialogKeys final : public QObject {
   bool eventFilter(QObject* watched, QEvent* event) override;
 };
 
-/// Keeps the arrow keys in an edit box: whatever it does with them, they go
-/// no further to its containers.
+/// Keeps the arrow keys in an edit box (or the row of tabs): whatever it does
+/// with them, they go no further to its containers.
 class BoxKeys final : public QObject {
  public:
   using QObject::QObject;

@@ -7,6 +7,7 @@
 #include <QLineEdit>
 #include <QPixmap>
 #include <QRadioButton>
+#include <QTabBar>
 #include <QWindow>
 #include <stdexcept>
 
@@ -143,6 +144,9 @@ TForm1::TForm1(QWidget* parent) try
     box_keys_->Attach(edit);
   }
   for (MemoEdit* memo : ui_->ClientArea->findChildren<MemoEdit*>()) box_keys_->Attach(memo);
+  // The row of tabs changes the page with Left and Right and leaves Up and
+  // Down unused, which would scroll the window.
+  box_keys_->Attach(ui_->PageControl1->tabBar());
   // Tab follows the same order as the arrow keys. The two radio groups stay
   // in it though hidden and empty: they hold their places in their pages'
   // order, which the later controls' places count from, and being hidden

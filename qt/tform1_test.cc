@@ -207,6 +207,7 @@ class TForm1Test : public QObject {
     QTest::newRow("right at the end") << "colname" << int(Qt::Key_Right) << "rcol";
     QTest::newRow("identifier, down") << "ID" << int(Qt::Key_Down) << "";
     QTest::newRow("page 1 box, up") << "pubphone" << int(Qt::Key_Up) << "";
+    QTest::newRow("row of tabs, down") << "PageControl1" << int(Qt::Key_Down) << "";
   }
   void arrowsStayInTheBox() {
     QFETCH(QString, box);
@@ -221,6 +222,7 @@ class TForm1Test : public QObject {
     scroll->horizontalScrollBar()->setValue(150);
     Find(box.toLatin1().constData())->setFocus();
     QCOMPARE(FocusName(), box);
+    const int page = Pages()->currentIndex();
     const bool panel1 = Find("Panel1")->isVisible();
     const bool panel2 = Find("Panel2")->isVisible();
     Press(Qt::Key(key));
@@ -232,6 +234,7 @@ class TForm1Test : public QObject {
     QCOMPARE(Find("Panel2")->isVisible(), panel2);
     QCOMPARE(scroll->verticalScrollBar()->value(), 150);
     QCOMPARE(scroll->horizontalScrollBar()->value(), 150);
+    QCOMPARE(Pages()->currentIndex(), page);
   }
 
   // Down on the selected collective button reaches the panel after it; from
