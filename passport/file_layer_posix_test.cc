@@ -120,8 +120,17 @@ TEST_F(PosixFileTest, UnwritableDirectory) {
   // Root would write any directory; without that override it is a user.
   ASSERT_EQ(::chmod(dir_.c_str(), 0555), 0);
   EXPECT_EQ(SaveInChild(DropDacOverride), 5);
-  ASSERT_EQ(::chmod(dir_.c_str(), 0755), 0);
   EXPECT_TRUE(std::filesystem::is_empty(dir_));
+
+  // A file that may be written in a directory that may not: the new file has
+  // nowhere to go, and the earlier one is not written over in its place.
+  ASSERT_EQ(::chmod(dir_.c_str(), 0755), 0);
+  WriteFile("550000.txt", "earlier");
+  ASSERT_EQ(::chmod(dir_.c_str(), 0555), 0);
+  EXPECT_EQ(SaveInChild(DropDacOverride), 5);
+  ASSERT_EQ(::chmod(dir_.c_str(), 0755), 0);
+  EXPECT_EQ(ReadFile("550000.txt"), "earlier");
+  EXPECT_EQ(DirectoryNames("."), std::vector<std::string>{"550000.txt"});
 }
 
 TEST_F(PosixFileTest, FullDiskAtEachWriteLeavesTheEarlierFile) {
