@@ -133,10 +133,11 @@ class NewFile {
   bool placed_ = false;
 };
 
-// Gathers the file in 128-byte blocks: the runtime's text-file buffer, whose
-// size shows in the system calls that the file leaves in, so it is kept.
-// After the first failed write it takes nothing more: what is left of the
-// failing entry never reaches the file.
+// Gathers the file in 128-byte blocks: the buffer of the runtime's text files
+// that the program has always written through. It fixes the writes the file
+// leaves in, which the tests and anyone tracing the calls compare, so it is
+// not enlarged. After the first failed write it takes nothing more: what is
+// left of the failing entry never reaches the file.
 class Output {
  public:
   Output(FileLayer& layer, FileHandle file) : layer_(layer), file_(file) {}
