@@ -16,6 +16,21 @@ namespace {
 
 HANDLE Handle(FileHandle file) { return reinterpret_cast<HANDLE>(file.value); }
 
+// A handle that every path closes.
+class OwnedHandle {
+ public:
+  explicit OwnedHandle(HANDLE handle) : handle_(handle) {}
+  OwnedHandle(const OwnedHandle&) = delete;
+  OwnedHandle& operator=(const OwnedHandle&) = delete;
+  ~OwnedHandle() {
+    if (valid()) ::CloseHandle(handle_);
+  }
+  bool valid() const { return handle_ != INVALID_HANDLE_VALUE; }
+
+ private:
+  HANDLE handle_;
+};
+
 // The earlier file of |name|, checked as the rewrite's open checked it.
 DWORD CheckEarlier(const char* name) {
   const DWORD attributes = ::GetFileAttributesA(name);
@@ -23,19 +38,19 @@ DWORD CheckEarlier(const char* name) {
     const DWORD error = ::GetLastError();
     return error == ERROR_FILE_NOT_FOUND ? ERROR_SUCCESS : error;
   }
-  // CREATE_ALWAYS refused these with access denied; a move would not.
+  // CREATE_ALWAYS refused these with access denied; a move does not refuse
+  // them all everywhere (Wine replaces a read-only file).
   constexpr DWORD kRefused = FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_READONLY |
                              FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM;
   if ((attributes & kRefused) != 0) return ERROR_ACCESS_DENIED;
   // Only an open tells whether another program holds the file for writing,
   // or for reading without letting others write (a sharing violation).
-  const HANDLE probe = ::CreateFileA(name, GENERIC_WRITE, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
-                                     FILE_ATTRIBUTE_NORMAL, nullptr);
-  if (probe == INVALID_HANDLE_VALUE) {
+  const OwnedHandle probe(::CreateFileA(name, GENERIC_WRITE, FILE_SHARE_READ, nullptr,
+                                        OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+  if (!probe.valid()) {
     const DWORD error = ::GetLastError();
     return error == ERROR_FILE_NOT_FOUND ? ERROR_SUCCESS : error;
   }
-  ::CloseHandle(probe);
   return ERROR_SUCCESS;
 }
 
