@@ -174,6 +174,7 @@ class FakeLayer : public FileLayer {
   std::uint32_t Remove(const std::string& path) override {
     calls.push_back("remove " + path);
     EXPECT_FALSE(open) << "removed while open";
+    if (fail_remove != 0) return fail_remove;
     EXPECT_EQ(files.erase(path), 1u);
     return 0;
   }
@@ -181,6 +182,7 @@ class FakeLayer : public FileLayer {
   Step fail = Step::kNone;
   int fail_write = 0;  // 1-based number of the write that fails.
   std::uint32_t fail_code = 112;
+  std::uint32_t fail_remove = 0;
   int writes = 0;
   bool open = false;
   std::string new_file;
@@ -368,6 +370,16 @@ TEST(PassportFileTest, FailureAtEachStepLeavesTheDirectoryAsItWas) {
       EXPECT_EQ(next.files.at("550000.txt"), MinimalFile());
     }
   }
+}
+
+TEST(PassportFileTest, NewFileThatCannotBeRemovedDoesNotHideTheFailure) {
+  FakeLayer layer;
+  layer.fail = FakeLayer::Step::kWrite;
+  layer.fail_write = 3;
+  layer.fail_remove = 5;
+  EXPECT_EQ(WriteAndCatch(MinimalPassport(), layer), 112);
+  EXPECT_EQ(layer.calls.back(), "remove 550000.txt~new");
+  EXPECT_EQ(std::count(layer.calls.begin(), layer.calls.end(), "remove 550000.txt~new"), 1);
 }
 
 TEST(PassportFileTest, NamesThatCannotBeMadeAreRefusedBeforeAnyCall) {
