@@ -4,6 +4,7 @@
 #include <QClipboard>
 #include <QFile>
 #include <QGroupBox>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -105,6 +106,11 @@ class TForm1Test : public QObject {
     QVERIFY(Find("RadioGroup2")->isHidden());
     QCOMPARE(Find("Panel2")->geometry(), QRect(8, 144, 657, 353));
     QCOMPARE(Find<QLabel>("Image1")->pixmap().size(), QSize(714, 110));
+    // The banner shows the bitmap supplied with the window, pixel for pixel.
+    const QImage banner(PASSPORT_RESOURCES_DIR "/banner.bmp");
+    QVERIFY(!banner.isNull());
+    QCOMPARE(Find<QLabel>("Image1")->pixmap().toImage().convertToFormat(QImage::Format_RGB32),
+             banner.convertToFormat(QImage::Format_RGB32));
     QCOMPARE(Find<QLabel>("Label2")->font().pixelSize(), 13);
     QVERIFY(Find<QLabel>("Label2")->font().bold());
     QCOMPARE(Find<QLabel>("Label9")->font().pixelSize(), 11);
@@ -408,6 +414,20 @@ class TForm1Test : public QObject {
     Type(name.constData(), typed);
     if (!pasted.isEmpty()) window_->Paste(name.constData(), pasted);
     QCOMPARE(QByteArray::fromStdString(form_->ReadText(name.constData())), text);
+  }
+
+  // Each label is as large as its caption, on whichever page it stands.
+  void labelsFitTheirCaptions() {
+    for (int page = 0; page < Pages()->count(); ++page) {
+      ShowPage(page);
+      for (QLabel* label : Pages()->widget(page)->findChildren<QLabel*>()) {
+        QCOMPARE(label->size(), label->sizeHint());
+      }
+    }
+    for (QLabel* label : Find("ClientArea")->findChildren<QLabel*>(Qt::FindDirectChildrenOnly)) {
+      if (label->objectName() != "Image1") QCOMPARE(label->size(), label->sizeHint());
+    }
+    QVERIFY(Find<QLabel>("Label2")->width() > 100);
   }
 
   void contentKeepsItsPlaceAndScrolls() {
