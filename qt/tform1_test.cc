@@ -14,6 +14,9 @@
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
+#include <QTextBlock>
+#include <QTextDocument>
+#include <QTextLayout>
 #include <memory>
 
 #include "passport/passport.h"
@@ -414,6 +417,76 @@ class TForm1Test : public QObject {
     Type(name.constData(), typed);
     if (!pasted.isEmpty()) window_->Paste(name.constData(), pasted);
     QCOMPARE(QByteArray::fromStdString(form_->ReadText(name.constData())), text);
+  }
+
+  // A word longer than a memo line is broken where the line ends; the text
+  // keeps its bytes, with no line break put in.
+  void longWordWrapsAtTheMemoEdge_data() {
+    QTest::addColumn<QString>("control");
+    QTest::addColumn<int>("page");
+    QTest::newRow("memo 1.3") << "descr1" << 0;
+    QTest::newRow("collective's memo") << "coldescr" << 1;
+  }
+  void longWordWrapsAtTheMemoEdge() {
+    QFETCH(QString, control);
+    QFETCH(int, page);
+    QString word;
+    for (int i = 0; i < 3000; ++i) word += QChar(u"абвгдежзийклмнопрстуфхцчшщ0123456789"[i % 36]);
+    const QString text = "начало " + word + " конец";
+    const QByteArray name = control.toLatin1();
+    ShowPage(page);
+    window_->Paste(name.constData(), text);
+    QCOMPARE(QByteArray::fromStdString(form_->ReadText(name.constData())),
+             W(text.toUtf8().constData()));
+
+    auto* memo = Find<MemoEdit>(name.constData());
+    const QTextLayout* layout = memo->document()->firstBlock().layout();
+    QVERIFY(layout != nullptr);
+    const int width = memo->viewport()->width();
+    const int per_line = width / QFontMetrics(memo->font()).horizontalAdvance(u'ш') + 1;
+    // The first word stays whole on its line, and the long one starts a line.
+    QCOMPARE(layout->lineAt(0).textLength(), 7);
+    QVERIFY2(layout->lineCount() > word.size() / (4 * per_line),
+             qPrintable(QString::number(layout->lineCount())));
+    for (int i = 0; i < layout->lineCount(); ++i) {
+      QVERIFY2(layout->lineAt(i).naturalTextWidth() <= width, qPrintable(QString::number(i)));
+    }
+    QVERIFY(!memo->horizontalScrollBar()->isVisible());
+  }
+
+  // Editing a single-line box that holds a long line changes only what the
+  // keys change, at either end and inside.
+  void editingALongLineKeepsTheTextExact_data() {
+    QTest::addColumn<bool>("blanks");
+    QTest::newRow("no blanks") << false;
+    QTest::newRow("blanks") << true;
+  }
+  void editingALongLineKeepsTheTextExact() {
+    QFETCH(bool, blanks);
+    QString text;
+    for (int i = 0; i < 50000; ++i) {
+      text += blanks && i % 7 == 6 ? QChar(u' ') : QChar(u"яZю9ёb-"[i % 7]);
+    }
+    window_->Paste("Title", text);
+    QString expected = text;
+    Press(Qt::Key_Home);
+    Type("Title", "А");
+    expected.prepend(u'А');
+    Press(Qt::Key_End);
+    Type("Title", "z");
+    expected.append(u'z');
+    Press(Qt::Key_Home);
+    for (int i = 0; i < 3; ++i) Press(Qt::Key_Right);
+    Press(Qt::Key_Backspace);
+    expected.remove(2, 1);
+    QCOMPARE(QByteArray::fromStdString(form_->ReadText("Title")), W(expected.toUtf8().constData()));
+    // Undo takes the deletion back; the whole text copies out unchanged.
+    Press(Qt::Key_Z, Qt::ControlModifier);
+    expected.insert(2, text.at(1));
+    Press(Qt::Key_A, Qt::ControlModifier);
+    Press(Qt::Key_C, Qt::ControlModifier);
+    QCOMPARE(QGuiApplication::clipboard()->text(), expected);
+    QCOMPARE(QByteArray::fromStdString(form_->ReadText("Title")), W(expected.toUtf8().constData()));
   }
 
   // Each label is as large as its caption, on whichever page it stands.
