@@ -536,7 +536,8 @@ int Large(int mib) {
 // shapes: one line or lines of 40 to 120 characters, each with blanks
 // between words or none at all.
 QString ShapedText(std::size_t bytes, bool blanks, bool lines) {
-  static const char16_t kLetters[] = u"абвгдеёжзийклмнопрстуфхцчшщъыьэюяABCDEFGHxyz0123456789-.,";
+  // Letters and digits only: a hyphen or a stop would let a line break there.
+  static const char16_t kLetters[] = u"абвгдеёжзийклмнопрстуфхцчшщъыьэюяABCDEFGHxyz0123456789";
   QString text;
   text.reserve(static_cast<qsizetype>(bytes) + 2);
   std::uint32_t random = 4711;
