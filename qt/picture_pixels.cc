@@ -28,23 +28,21 @@ int main(int argc, char** argv) {
   out << "// Made by picture_pixels from "
       << QString::fromLocal8Bit(argv[1]).section('/', -1).toStdString()
       << "; not to be edited.\n#include \"qt/pictures.h\"\n\n"
-      << "extern const int " << argv[3] << "Width = " << width << ";\n"
-      << "extern const int " << argv[3] << "Height = " << height
+      << "const int " << argv[3] << "Width = " << width << ";\n"
+      << "const int " << argv[3] << "Height = " << height
       << ";\n"
-      // One byte more for the literal's closing null.
-      << "alignas(16) extern const unsigned char " << argv[3] << "[" << size + 1 << "] =\n";
+      // A list of numbers rather than a string: compilers need not take
+      // string literals this long.
+      << "alignas(16) const unsigned char " << argv[3] << "[" << size << "] = {\n";
   for (int y = 0; y < height; ++y) {
     const auto* row = reinterpret_cast<const unsigned char*>(picture.constScanLine(y));
-    for (int x = 0; x < width * 4; x += 64) {
-      out << "    \"";
-      for (int i = x; i < x + 64 && i < width * 4; ++i) {
-        char escape[8];
-        std::snprintf(escape, sizeof escape, "\\%03o", row[i]);
-        out << escape;
-      }
-      out << "\"\n";
+    for (int x = 0; x < width * 4; x += 24) {
+      out << "   ";
+      for (int i = x; i < x + 24 && i < width * 4; ++i)
+        out << ' ' << static_cast<int>(row[i]) << ',';
+      out << '\n';
     }
   }
-  out << "    ;\n";
+  out << "};\n";
   return out ? 0 : 1;
 }
