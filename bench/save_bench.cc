@@ -607,22 +607,26 @@ int Text(const std::string& box, double mib, const std::string& shape) {
   const auto timed = [&](const auto& step) {
     double worst = 0;
     for (const Qt::Key end : {Qt::Key_End, Qt::Key_Home}) {
-      QTest::keyClick(widget, end, Qt::ControlModifier);
+      // Ctrl takes a memo's caret to the text's end, not its line's; a
+      // single-line box has only Home and End.
+      QTest::keyClick(widget, end, box == "memo" ? Qt::ControlModifier : Qt::NoModifier);
       window.Settle();
       const Clock::time_point t0 = Clock::now();
-      step();
+      step(end);
       widget->repaint();
       window.Settle();
       worst = std::max(worst, Milliseconds(Clock::now() - t0));
     }
     return worst;
   };
-  const double key_ms = timed([&] {
-    QTest::keyClick(widget, 'x');
-    QTest::keyClick(widget, Qt::Key_Backspace);
+  // A letter at each end, then the key that takes it away again.
+  const double letter_ms = timed([&](Qt::Key) { QTest::keyClick(widget, 'x'); });
+  const double erase_ms = timed([&](Qt::Key end) {
+    QTest::keyClick(widget, end == Qt::Key_End ? Qt::Key_Backspace : Qt::Key_Delete);
   });
-  const double move_ms = timed([&] { QTest::keyClick(widget, Qt::Key_Left); });
-  const double repaint_ms = timed([] {});
+  const double key_ms = std::max(letter_ms, erase_ms);
+  const double move_ms = timed([&](Qt::Key) { QTest::keyClick(widget, Qt::Key_Left); });
+  const double repaint_ms = timed([](Qt::Key) {});
   const long peak_kib = StatusKib("VmHWM");
 
   auto* button = window.Find<QAbstractButton>("Button1");

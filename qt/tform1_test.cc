@@ -454,6 +454,31 @@ class TForm1Test : public QObject {
     QVERIFY(!memo->horizontalScrollBar()->isVisible());
   }
 
+  // A paste into a memo replaces its selection and is one undo step of its
+  // own, whatever lines it brings.
+  void memoPasteReplacesTheSelectionAndUndoesAtOnce_data() {
+    QTest::addColumn<int>("back");      // Caret moves to the left after typing.
+    QTest::addColumn<int>("selected");  // Characters then selected to the left.
+    QTest::addColumn<QString>("pasted");
+    QTest::addColumn<QByteArray>("text");
+    QTest::newRow("one line right after typing") << 0 << 0 << "cd" << QByteArray("abefcd");
+    QTest::newRow("lines over a selection")
+        << 2 << 2 << "X\r\nY\nZ\rW" << QByteArray("X\r\nY\r\nZ\r\nWef");
+  }
+  void memoPasteReplacesTheSelectionAndUndoesAtOnce() {
+    QFETCH(int, back);
+    QFETCH(int, selected);
+    QFETCH(QString, pasted);
+    QFETCH(QByteArray, text);
+    Type("descr1", "abef");
+    for (int i = 0; i < back; ++i) Press(Qt::Key_Left);
+    for (int i = 0; i < selected; ++i) Press(Qt::Key_Left, Qt::ShiftModifier);
+    window_->Paste("descr1", pasted);
+    QCOMPARE(QByteArray::fromStdString(form_->ReadText("descr1")), text);
+    Press(Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(QByteArray::fromStdString(form_->ReadText("descr1")), QByteArray("abef"));
+  }
+
   // Editing a single-line box that holds a long line changes only what the
   // keys change, at either end and inside.
   void editingALongLineKeepsTheTextExact_data() {
