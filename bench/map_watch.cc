@@ -4,7 +4,10 @@
 // window appears, so the clock runs from just before the fork to the
 // MapNotify that the server sends for the window.
 //
-//   map_watch [--name TITLE] [--timeout SECONDS] -- COMMAND [ARGUMENT...]
+//   map_watch [--name TITLE] [--timeout SECONDS] [--term] -- COMMAND [ARGUMENT...]
+//
+// With --term the command is ended with SIGTERM and waited for, so that a
+// profiler it runs under (callgrind) writes its figures; else with SIGKILL.
 //
 // Prints one line on standard output:
 //   elapsed_us=N hwm_kib=N rss_kib=N window=0xID
@@ -78,13 +81,14 @@ Memory ReadMemory(pid_t pid) {
 }
 
 int Usage() {
-  std::fputs("usage: map_watch [--name TITLE] [--timeout SECONDS] -- COMMAND [ARGUMENT...]\n",
-             stderr);
+  std::fputs(
+      "usage: map_watch [--name TITLE] [--timeout SECONDS] [--term] -- COMMAND [ARGUMENT...]\n",
+      stderr);
   return 2;
 }
 
-void Stop(pid_t child) {
-  kill(child, SIGKILL);
+void Stop(pid_t child, int signal_number = SIGKILL) {
+  kill(child, signal_number);
   waitpid(child, nullptr, 0);
 }
 
@@ -93,6 +97,7 @@ void Stop(pid_t child) {
 int main(int argc, char** argv) {
   std::string name;
   double timeout_seconds = 30;
+  int end_signal = SIGKILL;
   int first = 1;
   for (; first < argc; ++first) {
     const std::string_view arg = argv[first];
@@ -104,6 +109,8 @@ int main(int argc, char** argv) {
       name = argv[++first];
     } else if (arg == "--timeout" && first + 1 < argc) {
       timeout_seconds = std::atof(argv[++first]);
+    } else if (arg == "--term") {
+      end_signal = SIGTERM;
     } else {
       return Usage();
     }
@@ -169,7 +176,7 @@ int main(int argc, char** argv) {
       }
       if (!ours) continue;
       const Memory memory = ReadMemory(child);
-      Stop(child);
+      Stop(child, end_signal);
       std::printf("elapsed_us=%lld hwm_kib=%ld rss_kib=%ld window=0x%x\n",
                   static_cast<long long>(mapped - start), memory.hwm_kib, memory.rss_kib,
                   static_cast<unsigned>(map->window));

@@ -5,6 +5,7 @@
 //
 //   save_bench clicks [N]        N saves of a complete passport
 //   save_bench large MIB         paste MIB MiB into a memo, save, type
+//   save_bench text BOX MIB SHAPE  paste MIB MiB of one shape into a box, edit, save
 //   save_bench syscalls core     two bare file writes, each after a line on stdin
 //   save_bench syscalls click    two clicks on the save button, the same way
 //
@@ -227,17 +228,18 @@ constexpr Entry kLayout[] = {
 };
 static_assert(std::size(kLayout) == 55);
 
-// The file that |input| must give; |memo_bytes| stands for descr1 when set
-// (already Windows-1251, being large).
-std::string ExpectedFile(const Input& input, const std::string* memo_bytes = nullptr) {
+// The file that |input| must give; |large_bytes| stands for the text of
+// |large_field| when set (already Windows-1251, being large).
+std::string ExpectedFile(const Input& input, const std::string* large_bytes = nullptr,
+                         const std::string& large_field = "descr1") {
   std::string file;
   for (const Entry& entry : kLayout) {
     file += Cp1251(entry.label);
     const std::string field = entry.field;
     if (entry.flag) {
       file += input.selected.count(field) != 0 ? "TRUE" : "FALSE";
-    } else if (memo_bytes != nullptr && field == "descr1") {
-      file += *memo_bytes;
+    } else if (large_bytes != nullptr && field == large_field) {
+      file += *large_bytes;
     } else if (const auto text = input.texts.find(field); text != input.texts.end()) {
       file += Cp1251(text->second);
     }
@@ -530,6 +532,126 @@ int Large(int mib) {
   return file_ok ? 0 : 1;
 }
 
+// Text of |bytes| characters (one byte each in Windows-1251) in one of four
+// shapes: one line or lines of 40 to 120 characters, each with blanks
+// between words or none at all.
+QString ShapedText(std::size_t bytes, bool blanks, bool lines) {
+  // Letters and digits only: a hyphen or a stop would let a line break there.
+  static const char16_t kLetters[] = u"абвгдеёжзийклмнопрстуфхцчшщъыьэюяABCDEFGHxyz0123456789";
+  QString text;
+  text.reserve(static_cast<qsizetype>(bytes) + 2);
+  std::uint32_t random = 4711;
+  const auto next = [&random] { return (random = random * 1103515245u + 12345u) >> 16; };
+  std::size_t line_left = 40 + next() % 81;
+  std::size_t word_left = 2 + next() % 10;
+  while (static_cast<std::size_t>(text.size()) < bytes) {
+    if (lines && line_left == 0) {
+      text += u"\r\n";
+      line_left = 40 + next() % 81;
+      continue;
+    }
+    if (blanks && word_left == 0) {
+      text += u' ';
+      word_left = 2 + next() % 10;
+    } else {
+      text += QChar(kLetters[next() % (std::size(kLetters) - 1)]);
+      --word_left;
+    }
+    --line_left;
+  }
+  text.truncate(static_cast<qsizetype>(bytes));
+  if (text.endsWith(u'\r')) text.back() = u'.';
+  return text;
+}
+
+double Milliseconds(Clock::duration d) {
+  return std::chrono::duration<double, std::milli>(d).count();
+}
+
+// One box of the window with a large text: paste it with Ctrl+V, then a key,
+// a caret move and a repaint, each with the repaint it causes, and a save.
+//   box: "line" (Title) or "memo" (descr1); shape: "words", "word", "lines"
+//   or "wordlines" (lines without blanks).
+int Text(const std::string& box, double mib, const std::string& shape) {
+  const bool blanks = shape == "words" || shape == "lines";
+  const bool lines = shape == "lines" || shape == "wordlines";
+  const QString control = box == "memo" ? QStringLiteral("descr1") : QStringLiteral("Title");
+  ScratchDir scratch;
+  Window window;
+  const Input input = CompleteInput();
+  window.Fill(input, {control.toStdString()});
+  window.Settle();
+  BoxRecorder boxes;
+
+  const QString text = ShapedText(static_cast<std::size_t>(mib * (1 << 20)), blanks, lines);
+  // A single-line box keeps the first line of what is pasted.
+  const QString kept =
+      box == "memo" ? text : text.left(text.indexOf(u'\r') < 0 ? text.size() : text.indexOf(u'\r'));
+  const std::string kept_bytes = Cp1251(kept.toUtf8().toStdString());
+  const std::string expected = ExpectedFile(input, &kept_bytes, control.toStdString());
+
+  QWidget* widget = window.Find(control);
+  window.ShowPageOf(widget);
+  widget->setFocus();
+  QGuiApplication::clipboard()->setText(text);
+  window.Settle();
+  const long base_kib = ResetPeakKib();
+
+  const Clock::time_point p0 = Clock::now();
+  QTest::keyClick(widget, Qt::Key_V, Qt::ControlModifier);
+  widget->repaint();
+  window.Settle();
+  const double paste_ms = Milliseconds(Clock::now() - p0);
+
+  // Each step at both ends of the text, the slower counted.
+  const auto timed = [&](const auto& step) {
+    double worst = 0;
+    for (const Qt::Key end : {Qt::Key_End, Qt::Key_Home}) {
+      // Ctrl takes a memo's caret to the text's end, not its line's; a
+      // single-line box has only Home and End.
+      QTest::keyClick(widget, end, box == "memo" ? Qt::ControlModifier : Qt::NoModifier);
+      window.Settle();
+      const Clock::time_point t0 = Clock::now();
+      step(end);
+      widget->repaint();
+      window.Settle();
+      worst = std::max(worst, Milliseconds(Clock::now() - t0));
+    }
+    return worst;
+  };
+  // A letter at each end, then the key that takes it away again.
+  const double letter_ms = timed([&](Qt::Key) { QTest::keyClick(widget, 'x'); });
+  const double erase_ms = timed([&](Qt::Key end) {
+    QTest::keyClick(widget, end == Qt::Key_End ? Qt::Key_Backspace : Qt::Key_Delete);
+  });
+  const double key_ms = std::max(letter_ms, erase_ms);
+  const double move_ms = timed([&](Qt::Key) { QTest::keyClick(widget, Qt::Key_Left); });
+  const double repaint_ms = timed([](Qt::Key) {});
+  const long peak_kib = StatusKib("VmHWM");
+
+  auto* button = window.Find<QAbstractButton>("Button1");
+  const Clock::time_point s0 = Clock::now();
+  QTest::mouseClick(button, Qt::LeftButton, {}, button->rect().center());
+  const double save_ms = Milliseconds(Clock::now() - s0);
+  if (boxes.count != 1 || !IsResultBox(boxes.last)) {
+    std::fprintf(stderr, "save_bench: the save gave no result box: %s\n",
+                 qPrintable(boxes.last.text.left(200)));
+    return 1;
+  }
+  const std::string written = ReadFile("550000.txt");
+  const bool file_ok = written == expected;
+  if (!file_ok) {
+    std::fprintf(stderr, "save_bench: the file differs from byte %zu (%zu bytes, %zu expected)\n",
+                 FirstDifference(written, expected), written.size(), expected.size());
+  }
+  std::printf(
+      "box=%s mib=%g shape=%s kept_bytes=%zu paste_ms=%.1f key_ms=%.1f move_ms=%.1f "
+      "repaint_ms=%.1f save_ms=%.1f growth_kib=%ld file=%s\n",
+      box.c_str(), mib, shape.c_str(), kept_bytes.size(), paste_ms, key_ms, move_ms, repaint_ms,
+      save_ms, peak_kib - base_kib, file_ok ? "ok" : "wrong");
+  return file_ok ? 0 : 1;
+}
+
 // The markers of a trace: one read of a line before a save, one write after.
 void Say(std::string_view text) {
   if (::write(STDOUT_FILENO, text.data(), text.size()) < 0) std::exit(1);
@@ -592,7 +714,10 @@ int SyscallsClick() {
 }
 
 int Usage() {
-  std::fputs("usage: save_bench clicks [N] | large MIB | syscalls core | syscalls click\n", stderr);
+  std::fputs(
+      "usage: save_bench clicks [N] | large MIB | text line|memo MIB words|word|lines|wordlines"
+      " | syscalls core | syscalls click\n",
+      stderr);
   return 2;
 }
 
@@ -603,7 +728,7 @@ int main(int argc, char** argv) {
   const std::string arg = argc > 2 ? argv[2] : "";
   // The bare writer needs no toolkit: its trace holds the save alone.
   if (mode == "syscalls" && arg == "core") return SyscallsCore();
-  if (mode != "clicks" && mode != "large" && mode != "syscalls") return Usage();
+  if (mode != "clicks" && mode != "large" && mode != "text" && mode != "syscalls") return Usage();
 
   // Measured without a screen, at the sizes the window was drawn for.
   qputenv("QT_QPA_PLATFORM", "offscreen");
@@ -611,6 +736,7 @@ int main(int argc, char** argv) {
   PassportApplication app(argc, argv);
   if (mode == "clicks") return Clicks(arg.empty() ? 200 : std::atoi(arg.c_str()));
   if (mode == "large") return Large(arg.empty() ? 10 : std::atoi(arg.c_str()));
+  if (mode == "text" && argc > 4) return Text(arg, std::atof(argv[3]), argv[4]);
   if (arg == "click") return SyscallsClick();
   return Usage();
 }

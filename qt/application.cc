@@ -179,6 +179,11 @@ QFont DescriptionFont(int pixel_size, bool bold) {
   font.setUnderline(false);
   font.setStrikeOut(false);
   font.setResolveMask(QFont::AllPropertiesResolved);
+  // Every character a box takes or a caption holds is in Windows-1251, and
+  // every stand-in has all of them, so no character is looked for in another
+  // font; asking fontconfig for the fallback fonts at each first use of a
+  // script cost a tenth of the start-up.
+  font.setStyleStrategy(QFont::NoFontMerging);
   return font;
 }
 

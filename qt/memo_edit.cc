@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QMimeData>
+#include <QTextCursor>
 #include <QTextDocument>
 
 #include "qt/text_input.h"
@@ -44,9 +45,21 @@ void MemoEdit::inputMethodEvent(QInputMethodEvent* event) {
 }
 
 void MemoEdit::insertFromMimeData(const QMimeData* source) {
-  if (source != nullptr && !FitsWindows1251(source->text())) {
+  if (source == nullptr || isReadOnly()) return;
+  const QString text = source->text();
+  if (!FitsWindows1251(text)) {
     QApplication::beep();
     return;
   }
-  QPlainTextEdit::insertFromMimeData(source);
+  if (text.isNull()) return;
+  // Qt would build the pasted text into a document of its own first and then
+  // copy that in, holding the text's blocks twice at the peak; the cursor
+  // takes it in place, with the same line breaks and, in an edit block of its
+  // own, as one undo step apart from what was typed before.
+  QTextCursor cursor = textCursor();
+  cursor.beginEditBlock();
+  cursor.insertText(text);
+  cursor.endEditBlock();
+  setTextCursor(cursor);
+  ensureCursorVisible();
 }

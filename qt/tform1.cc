@@ -2,11 +2,13 @@
 
 #include <QFont>
 #include <QIcon>
+#include <QImage>
 #include <QImageReader>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPixmap>
 #include <QRadioButton>
+#include <QStyle>
 #include <QTabBar>
 #include <QWindow>
 #include <stdexcept>
@@ -14,6 +16,7 @@
 #include "qt/application.h"
 #include "qt/dialog_keys.h"
 #include "qt/memo_edit.h"
+#include "qt/pictures.h"
 #include "qt/text_input.h"
 
 // The generated form names its parameter after the window, like the global.
@@ -32,8 +35,8 @@ namespace {
 
 constexpr const char* kLabelsFitted = "labelsFitted";
 
-// The pictures are read with their format given: left to guess, Qt would
-// load every image plug-in it has to ask each of them first.
+// The icon is read with its format given: left to guess, Qt would load every
+// image plug-in it has to ask each of them first.
 QPixmap Picture(const char* resource, const char* format) {
   QImageReader reader(QString::fromLatin1(resource), format);
   reader.setAutoDetectImageFormat(false);
@@ -55,12 +58,44 @@ void UseDescriptionFonts(QWidget* window) {
   window->setFont(WindowFont());
 }
 
+// The size QLabel::sizeHint() gives a label of one line of plain text, found
+// with one layout of the caption where QLabel lays it out three times (for
+// its preferred, one-line and narrowest sizes), which made sizing the
+// window's labels a sixth of its start-up. Labels of any other kind get an
+// empty size and are sized by Qt.
+QSize OneLineSize(QLabel* label) {
+  const QString text = label->text();
+  if (text.isEmpty() || label->wordWrap() || label->margin() != 0 || label->indent() > 0 ||
+      label->frameWidth() != 0 || label->buddy() != nullptr || !label->pixmap().isNull() ||
+      label->minimumSize() != QSize(0, 0) || label->textFormat() == Qt::RichText ||
+      label->textFormat() == Qt::MarkdownText ||
+      (label->textFormat() == Qt::AutoText && Qt::mightBeRichText(text))) {
+    return {};
+  }
+  label->ensurePolished();
+  const QMargins margins = label->contentsMargins();
+  const int extra_width = margins.left() + margins.right();
+  const int extra_height = margins.top() + margins.bottom();
+  const Qt::Alignment alignment = QStyle::visualAlignment(
+      text.isRightToLeft() ? Qt::RightToLeft : Qt::LeftToRight, label->alignment());
+  // Centring is left out as QLabel leaves it out: halving would round the size.
+  const int flags = static_cast<int>(alignment & ~(Qt::AlignVCenter | Qt::AlignHCenter));
+  const QRect bounds =
+      label->fontMetrics().boundingRect(0, 0, 2000 - extra_width, 2000, flags, text);
+  return {bounds.width() + extra_width, bounds.height() + extra_height};
+}
+
 // Labels fit their captions, as the platform's labels size themselves. Only
 // those that show are sized; a page's own are sized when it first shows.
 void FitLabels(QWidget* container, const QLabel* banner,
                Qt::FindChildOptions options = Qt::FindChildrenRecursively) {
   for (QLabel* label : container->findChildren<QLabel*>(options)) {
-    if (label != banner) label->adjustSize();
+    if (label == banner) continue;
+    if (const QSize size = OneLineSize(label); size.isValid()) {
+      label->resize(size);
+    } else {
+      label->adjustSize();
+    }
   }
 }
 
@@ -123,7 +158,9 @@ TForm1::TForm1(QWidget* parent) try
   Form1 = this;
   ui_->setupUi(this);
   setWindowIcon(QIcon(Picture(":/icon.png", "png")));
-  ui_->Image1->setPixmap(Picture(":/banner.bmp", "bmp"));
+  ui_->Image1->setPixmap(
+      QPixmap::fromImage(QImage(kBannerPixels, kBannerPixelsWidth, kBannerPixelsHeight,
+                                kBannerPixelsWidth * 4, QImage::Format_RGB32)));
   UseDescriptionFonts(this);
   // The window opens where its description puts it, not centred: its users
   // know it there. For a window, Qt's position is the frame's.

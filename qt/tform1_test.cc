@@ -5,6 +5,7 @@
 #include <QClipboard>
 #include <QFile>
 #include <QGroupBox>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -16,6 +17,9 @@
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
+#include <QTextBlock>
+#include <QTextDocument>
+#include <QTextLayout>
 #include <algorithm>
 #include <cstdlib>
 #include <memory>
@@ -114,6 +118,11 @@ class TForm1Test : public QObject {
     QVERIFY(Find("RadioGroup2")->isHidden());
     QCOMPARE(Find("Panel2")->geometry(), QRect(8, 144, 657, 353));
     QCOMPARE(Find<QLabel>("Image1")->pixmap().size(), QSize(714, 110));
+    // The banner shows the bitmap supplied with the window, pixel for pixel.
+    const QImage banner(PASSPORT_RESOURCES_DIR "/banner.bmp");
+    QVERIFY(!banner.isNull());
+    QCOMPARE(Find<QLabel>("Image1")->pixmap().toImage().convertToFormat(QImage::Format_RGB32),
+             banner.convertToFormat(QImage::Format_RGB32));
     QCOMPARE(Find<QLabel>("Label2")->font().pixelSize(), 13);
     QVERIFY(Find<QLabel>("Label2")->font().bold());
     QCOMPARE(Find<QLabel>("Label9")->font().pixelSize(), 11);
@@ -775,6 +784,115 @@ class TForm1Test : public QObject {
     Type(name.constData(), typed);
     if (!pasted.isEmpty()) window_->Paste(name.constData(), pasted);
     QCOMPARE(QByteArray::fromStdString(form_->ReadText(name.constData())), text);
+  }
+
+  // A word longer than a memo line is broken where the line ends; the text
+  // keeps its bytes, with no line break put in.
+  void longWordWrapsAtTheMemoEdge_data() {
+    QTest::addColumn<QString>("control");
+    QTest::addColumn<int>("page");
+    QTest::newRow("memo 1.3") << "descr1" << 0;
+    QTest::newRow("collective's memo") << "coldescr" << 1;
+  }
+  void longWordWrapsAtTheMemoEdge() {
+    QFETCH(QString, control);
+    QFETCH(int, page);
+    QString word;
+    for (int i = 0; i < 3000; ++i) word += QChar(u"абвгдежзийклмнопрстуфхцчшщ0123456789"[i % 36]);
+    const QString text = "начало " + word + " конец";
+    const QByteArray name = control.toLatin1();
+    ShowPage(page);
+    window_->Paste(name.constData(), text);
+    QCOMPARE(QByteArray::fromStdString(form_->ReadText(name.constData())),
+             W(text.toUtf8().constData()));
+
+    auto* memo = Find<MemoEdit>(name.constData());
+    const QTextLayout* layout = memo->document()->firstBlock().layout();
+    QVERIFY(layout != nullptr);
+    const int width = memo->viewport()->width();
+    const int per_line = width / QFontMetrics(memo->font()).horizontalAdvance(u'ш') + 1;
+    // The first word stays whole on its line, and the long one starts a line.
+    QCOMPARE(layout->lineAt(0).textLength(), 7);
+    QVERIFY2(layout->lineCount() > word.size() / (4 * per_line),
+             qPrintable(QString::number(layout->lineCount())));
+    for (int i = 0; i < layout->lineCount(); ++i) {
+      QVERIFY2(layout->lineAt(i).naturalTextWidth() <= width, qPrintable(QString::number(i)));
+    }
+    QVERIFY(!memo->horizontalScrollBar()->isVisible());
+  }
+
+  // A paste into a memo replaces its selection and is one undo step of its
+  // own, whatever lines it brings.
+  void memoPasteReplacesTheSelectionAndUndoesAtOnce_data() {
+    QTest::addColumn<int>("back");      // Caret moves to the left after typing.
+    QTest::addColumn<int>("selected");  // Characters then selected to the left.
+    QTest::addColumn<QString>("pasted");
+    QTest::addColumn<QByteArray>("text");
+    QTest::newRow("one line right after typing") << 0 << 0 << "cd" << QByteArray("abefcd");
+    QTest::newRow("lines over a selection")
+        << 2 << 2 << "X\r\nY\nZ\rW" << QByteArray("X\r\nY\r\nZ\r\nWef");
+  }
+  void memoPasteReplacesTheSelectionAndUndoesAtOnce() {
+    QFETCH(int, back);
+    QFETCH(int, selected);
+    QFETCH(QString, pasted);
+    QFETCH(QByteArray, text);
+    Type("descr1", "abef");
+    for (int i = 0; i < back; ++i) Press(Qt::Key_Left);
+    for (int i = 0; i < selected; ++i) Press(Qt::Key_Left, Qt::ShiftModifier);
+    window_->Paste("descr1", pasted);
+    QCOMPARE(QByteArray::fromStdString(form_->ReadText("descr1")), text);
+    Press(Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(QByteArray::fromStdString(form_->ReadText("descr1")), QByteArray("abef"));
+  }
+
+  // Editing a single-line box that holds a long line changes only what the
+  // keys change, at either end and inside.
+  void editingALongLineKeepsTheTextExact_data() {
+    QTest::addColumn<bool>("blanks");
+    QTest::newRow("no blanks") << false;
+    QTest::newRow("blanks") << true;
+  }
+  void editingALongLineKeepsTheTextExact() {
+    QFETCH(bool, blanks);
+    QString text;
+    for (int i = 0; i < 50000; ++i) {
+      text += blanks && i % 7 == 6 ? QChar(u' ') : QChar(u"яZю9ёb-"[i % 7]);
+    }
+    window_->Paste("Title", text);
+    QString expected = text;
+    Press(Qt::Key_Home);
+    Type("Title", "А");
+    expected.prepend(u'А');
+    Press(Qt::Key_End);
+    Type("Title", "z");
+    expected.append(u'z');
+    Press(Qt::Key_Home);
+    for (int i = 0; i < 3; ++i) Press(Qt::Key_Right);
+    Press(Qt::Key_Backspace);
+    expected.remove(2, 1);
+    QCOMPARE(QByteArray::fromStdString(form_->ReadText("Title")), W(expected.toUtf8().constData()));
+    // Undo takes the deletion back; the whole text copies out unchanged.
+    Press(Qt::Key_Z, Qt::ControlModifier);
+    expected.insert(2, text.at(1));
+    Press(Qt::Key_A, Qt::ControlModifier);
+    Press(Qt::Key_C, Qt::ControlModifier);
+    QCOMPARE(QGuiApplication::clipboard()->text(), expected);
+    QCOMPARE(QByteArray::fromStdString(form_->ReadText("Title")), W(expected.toUtf8().constData()));
+  }
+
+  // Each label is as large as its caption, on whichever page it stands.
+  void labelsFitTheirCaptions() {
+    for (int page = 0; page < Pages()->count(); ++page) {
+      ShowPage(page);
+      for (QLabel* label : Pages()->widget(page)->findChildren<QLabel*>()) {
+        QCOMPARE(label->size(), label->sizeHint());
+      }
+    }
+    for (QLabel* label : Find("ClientArea")->findChildren<QLabel*>(Qt::FindDirectChildrenOnly)) {
+      if (label->objectName() != "Image1") QCOMPARE(label->size(), label->sizeHint());
+    }
+    QVERIFY(Find<QLabel>("Label2")->width() > 100);
   }
 
   void contentKeepsItsPlaceAndScrolls() {
