@@ -9,6 +9,7 @@
 #include <QRadioButton>
 #include <stdexcept>
 
+#include "qt/accessibility.h"
 #include "qt/application.h"
 #include "qt/dialog_keys.h"
 #include "qt/memo_edit.h"
@@ -77,6 +78,7 @@ TForm1::TForm1(QWidget* parent) try
       dialog_keys_(new DialogKeys(this)) {
   // Code run while the window is built may already reach it through Form1.
   Form1 = this;
+  InstallAccessibleInterfaces();
   ui_->setupUi(this);
   setWindowIcon(QIcon(Picture(":/icon.png", "png")));
   ui_->Image1->setPixmap(Picture(":/banner.bmp", "bmp"));
