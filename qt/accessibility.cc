@@ -180,10 +180,23 @@ class RadioSetContainerAccessible final : public QAccessibleWidget {
   }
 };
 
+// The note of a refused character: a screen reader says it as soon as it
+// shows, wherever the focus is.
+class NoteAccessible final : public QAccessibleWidget {
+ public:
+  explicit NoteAccessible(QWidget* note) : QAccessibleWidget(note, QAccessible::Notification) {}
+
+  QString text(QAccessible::Text kind) const override {
+    if (kind == QAccessible::Name) return static_cast<QLabel*>(widget())->text();
+    return QAccessibleWidget::text(kind);
+  }
+};
+
 QAccessibleInterface* WindowInterfaces(const QString& class_name, QObject* object) {
   if (!object->isWidgetType()) return nullptr;
   auto* widget = static_cast<QWidget*>(object);
   if (class_name == QLatin1String("QFrame")) return new PanelAccessible(widget);
+  if (class_name == QLatin1String("RefusalBalloon")) return new NoteAccessible(widget);
   if (class_name == QLatin1String("QRadioButton") && widget->parentWidget() != nullptr) {
     if (QGroupBox* group = RadioSetOf(widget->parentWidget())) {
       return new RadioButtonAccessible(static_cast<QRadioButton*>(widget), group);

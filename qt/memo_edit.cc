@@ -1,13 +1,30 @@
 #include "qt/memo_edit.h"
 
-#include <QApplication>
+#include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QMimeData>
+#include <QTextBlock>
+#include <QTextCursor>
 #include <QTextDocument>
+#include <algorithm>
+#include <memory>
 
 #include "qt/text_input.h"
 
-MemoEdit::MemoEdit(QWidget* parent) : QPlainTextEdit(parent) {}
+namespace {
+
+// The document parts its lines by separators that the file writes as CR LF.
+QString Lines(QString text) {
+  text.replace(QChar::ParagraphSeparator, u'\n');
+  text.replace(QChar::LineSeparator, u'\n');
+  return text;
+}
+
+}  // namespace
+
+MemoEdit::MemoEdit(QWidget* parent) : QPlainTextEdit(parent) {
+  connect(document(), &QTextDocument::contentsChange, this, &MemoEdit::NoteChange);
+}
 
 std::string MemoEdit::Windows1251Text() const {
   // toPlainText() would turn no-break spaces into blanks; the raw text keeps
@@ -19,14 +36,41 @@ std::string MemoEdit::Windows1251Text() const {
 }
 
 void MemoEdit::keyPressEvent(QKeyEvent* event) {
+  KeyPress(event);
+  // What the memo's own input put in is filtered already: taken at once, so
+  // that a later change from outside is judged on its own.
+  Settle();
+}
+
+void MemoEdit::KeyPress(QKeyEvent* event) {
   // Ctrl+Tab belongs to the page control, not to the text.
   if ((event->key() == Qt::Key_Tab || event->key() == Qt::Key_Backtab) &&
       (event->modifiers() & Qt::ControlModifier)) {
     event->ignore();
     return;
   }
-  if (!FitsWindows1251(event->text())) {
-    QApplication::beep();
+  const QString typed = event->text();
+  if (!FitsWindows1251(typed)) {
+    // A combining mark typed on its own may complete the letter before it.
+    QTextCursor cursor = textCursor();
+    if (!cursor.hasSelection() && cursor.position() > 0) {
+      const QChar before = document()->characterAt(cursor.position() - 1);
+      const QString composed = ComposedForBox(QString(before) + typed);
+      if (composed.size() == 1 && FitsWindows1251(composed)) {
+        cursor.deletePreviousChar();
+        cursor.insertText(composed);
+        setTextCursor(cursor);
+        event->accept();
+        return;
+      }
+    }
+    const QString composed = ComposedForBox(typed);
+    if (!FitsWindows1251(composed)) {
+      Refuse(FirstRefused(composed));
+      event->accept();
+      return;
+    }
+    textCursor().insertText(composed);
     event->accept();
     return;
   }
@@ -34,19 +78,85 @@ void MemoEdit::keyPressEvent(QKeyEvent* event) {
 }
 
 void MemoEdit::inputMethodEvent(QInputMethodEvent* event) {
-  if (!FitsWindows1251(event->commitString())) {
-    QApplication::beep();
-    QInputMethodEvent without(event->preeditString(), event->attributes());
-    QPlainTextEdit::inputMethodEvent(&without);
+  const QString commit = event->commitString();
+  if (FitsWindows1251(commit)) {
+    QPlainTextEdit::inputMethodEvent(event);
+    Settle();
     return;
   }
-  QPlainTextEdit::inputMethodEvent(event);
+  const QString composed = ComposedForBox(commit);
+  QInputMethodEvent taken(event->preeditString(), event->attributes());
+  if (FitsWindows1251(composed)) {
+    taken.setCommitString(composed, event->replacementStart(), event->replacementLength());
+  } else {
+    Refuse(FirstRefused(composed));
+  }
+  QPlainTextEdit::inputMethodEvent(&taken);
+  Settle();
 }
 
 void MemoEdit::insertFromMimeData(const QMimeData* source) {
-  if (source != nullptr && !FitsWindows1251(source->text())) {
-    QApplication::beep();
+  if (source == nullptr || FitsWindows1251(source->text())) {
+    QPlainTextEdit::insertFromMimeData(source);
+    Settle();
     return;
   }
-  QPlainTextEdit::insertFromMimeData(source);
+  const QString composed = ComposedForBox(source->text());
+  if (!FitsWindows1251(composed)) {
+    Refuse(FirstRefused(composed));
+    return;
+  }
+  QMimeData taken;
+  taken.setText(composed);
+  QPlainTextEdit::insertFromMimeData(&taken);
+  Settle();
+}
+
+void MemoEdit::NoteChange(int position, int removed, int added) {
+  (void)removed;
+  const int length = document()->characterCount() - 1;
+  // The document counts its closing separator in some changes; the span is
+  // kept within the text.
+  const int tail = std::max(0, length - (position + added));
+  if (changed_from_ < 0) {
+    changed_from_ = position;
+    unchanged_tail_ = tail;
+    // Settled once the change is done: the accessible text interface
+    // replaces a span by a removal and an insertion in one go.
+    QMetaObject::invokeMethod(this, &MemoEdit::Settle, Qt::QueuedConnection);
+  } else {
+    changed_from_ = std::min(changed_from_, position);
+    unchanged_tail_ = std::min(unchanged_tail_, tail);
+  }
+}
+
+void MemoEdit::Settle() {
+  if (changed_from_ < 0) return;
+  const int length = document()->characterCount() - 1;
+  const int taken = static_cast<int>(taken_.size());
+  const int from = std::min({changed_from_, length, taken});
+  const int tail = std::min({unchanged_tail_, length - from, taken - from});
+  changed_from_ = -1;
+  QTextCursor span(document());
+  span.setPosition(from);
+  span.setPosition(length - tail, QTextCursor::KeepAnchor);
+  const QString now = span.selectedText();
+  const qsizetype before = taken_.size() - tail - from;
+  if (FitsWindows1251(Lines(now))) {
+    taken_.replace(from, before, now);
+    return;
+  }
+  // Every input path of the memo's own is filtered, so this text came from
+  // outside; it is taken composed, or the memo's text is put back.
+  const QString composed = ComposedForBox(now);
+  if (FitsWindows1251(Lines(composed))) {
+    span.insertText(composed);
+  } else {
+    span.insertText(taken_.mid(from, before));
+    Refuse(FirstRefused(Lines(composed)));
+  }
+}
+
+void MemoEdit::Refuse(char32_t character) {
+  ShowRefusal(this, cursorRect().bottomLeft(), character);
 }
