@@ -3,6 +3,8 @@
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QMimeData>
+#include <QPalette>
+#include <QScrollBar>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -24,6 +26,20 @@ QString Lines(QString text) {
 
 MemoEdit::MemoEdit(QWidget* parent) : QPlainTextEdit(parent) {
   connect(document(), &QTextDocument::contentsChange, this, &MemoEdit::NoteChange);
+  // The style draws a scroll area's frame as lines that a fractional scale
+  // (125 %) loses at the sides under the viewport and the scroll bar; a plain
+  // box in the same colour is drawn in whole device pixels at every scale.
+  setFrameStyle(QFrame::Box | QFrame::Plain);
+  setLineWidth(1);
+  QPalette colours = palette();
+  const QColor text = colours.color(QPalette::WindowText);
+  colours.setColor(QPalette::WindowText, colours.color(QPalette::Window).darker(140).lighter(108));
+  setPalette(colours);
+  // The scroll bar draws its arrows in that colour role: it keeps its own.
+  QPalette arrows = colours;
+  arrows.setColor(QPalette::WindowText, text);
+  verticalScrollBar()->setPalette(arrows);
+  horizontalScrollBar()->setPalette(arrows);
 }
 
 std::string MemoEdit::Windows1251Text() const {

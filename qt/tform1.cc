@@ -12,6 +12,7 @@
 #include "qt/accessibility.h"
 #include "qt/application.h"
 #include "qt/dialog_keys.h"
+#include "qt/high_dpi.h"
 #include "qt/memo_edit.h"
 #include "qt/text_input.h"
 
@@ -81,9 +82,12 @@ TForm1::TForm1(QWidget* parent) try
   InstallAccessibleInterfaces();
   ui_->setupUi(this);
   setWindowIcon(QIcon(Picture(":/icon.png", "png")));
-  ui_->Image1->setPixmap(Picture(":/banner.bmp", "bmp"));
+  ui_->Image1->setPixmap(BannerFor(devicePixelRatioF()));
   UsePixelFonts(this);
-  move(249, 15);
+  // Where the window does not fit the screen (a small one, or a large
+  // scale), it opens reduced to it and shows its scroll bars.
+  PlaceWithin(this, QPoint(249, 15), AvailableAreaAt(QPoint(249, 15)));
+  KeepFocusInView(ui_->ScrollBox);
 
   FitLabels(ui_->ClientArea, ui_->Image1, Qt::FindDirectChildrenOnly);
   FitLabels(ui_->PageControl1->currentWidget(), ui_->Image1);
