@@ -1,5 +1,6 @@
 #include "qt/text_input.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -115,6 +116,10 @@ void RefusalBalloon::Show(QWidget* box, QPoint at, const QString& text) {
   note->move(box->mapToGlobal(at));
   note->hide();  // shown anew, so that a screen reader hears it again
   note->show();
+  // The toolkit tells assistive technology nothing when a window of its own
+  // shows; told here, a screen reader says the notification at once.
+  QAccessibleEvent shown(note, QAccessible::ObjectShow);
+  QAccessible::updateAccessibility(&shown);
   qApp->installEventFilter(note);
 }
 
