@@ -3,11 +3,13 @@
 // technology writes through; and what that interface shows of the window.
 #include <QAccessible>
 #include <QAccessibleEditableTextInterface>
+#include <QDropEvent>
 #include <QFrame>
 #include <QGroupBox>
 #include <QInputMethodEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMimeData>
 #include <QRadioButton>
 #include <QTest>
 #include <memory>
@@ -87,6 +89,12 @@ class InputGuardTest : public QObject {
       QTest::addRow("%s: typing refused", control) << control << "typing"
                                                    << ""
                                                    << "Гө" << W("Г") << o_bar;
+      QTest::addRow("%s: drop refused", control) << control << "drop"
+                                                 << "ab"
+                                                 << "x☺" << QByteArray("ab") << smile;
+      QTest::addRow("%s: drop composed", control) << control << "drop"
+                                                  << ""
+                                                  << "и\u0306" << W("й") << QString();
       QTest::addRow("%s: input method refused", control) << control << "input method"
                                                          << "а"
                                                          << "ө" << W("а") << o_bar;
@@ -128,6 +136,18 @@ class InputGuardTest : public QObject {
       SetThroughAccessibility(name.constData(), entered);
     } else if (way == "paste") {
       window_->Paste(name.constData(), entered);
+    } else if (way == "drop") {
+      QWidget* box = Find(name.constData());
+      QWidget* target =
+          qobject_cast<MemoEdit*>(box) ? static_cast<MemoEdit*>(box)->viewport() : box;
+      QMimeData data;
+      data.setText(entered);
+      const QPointF at(target->width() - 2, target->height() / 2);
+      QDragEnterEvent enter(at.toPoint(), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+      QApplication::sendEvent(target, &enter);
+      QDropEvent drop(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+      QApplication::sendEvent(target, &drop);
+      QVERIFY(drop.isAccepted() || !note.isEmpty());
     } else if (way == "typing") {
       window_->Type(name.constData(), entered);
     } else {
