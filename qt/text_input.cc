@@ -102,8 +102,8 @@ RefusalBalloon* RefusalBalloon::Shown() {
 }
 
 void RefusalBalloon::Show(QWidget* box, QPoint at, const QString& text) {
-  // One note at a time, owned by the window of the box so that it goes
-  // with it; a note of another window goes first.
+  // One balloon for each window, owned by it so that it goes with it; a
+  // second refusal moves it and changes its text.
   RefusalBalloon* note =
       box->window()->findChild<RefusalBalloon*>(QString(), Qt::FindDirectChildrenOnly);
   if (note == nullptr) {
@@ -137,7 +137,7 @@ bool RefusalBalloon::eventFilter(QObject* watched, QEvent* event) {
     case QEvent::WindowDeactivate:
     case QEvent::Hide:
       if (event->type() == QEvent::FocusOut && watched != box_) break;
-      if (event->type() == QEvent::Hide && watched != window()) break;
+      if (event->type() == QEvent::Hide && (box_ == nullptr || watched != box_->window())) break;
       qApp->removeEventFilter(this);
       hide();
       break;
