@@ -9,6 +9,7 @@
 #include <QTextCursor>
 #include <QTextDocument>
 #include <algorithm>
+#include <iterator>
 #include <memory>
 
 #include "qt/text_input.h"
@@ -22,7 +23,62 @@ QString Lines(QString text) {
   return text;
 }
 
+// Pieces stay below twice this, and a long text put in whole is cut into
+// pieces of this size.
+constexpr qsizetype kPiece = qsizetype{1} << 16;
+
 }  // namespace
+
+QString PieceText::Mid(qsizetype from, qsizetype length) const {
+  QString text;
+  text.reserve(length);
+  qsizetype start = 0;
+  for (const QString& piece : pieces_) {
+    const qsizetype end = start + piece.size();
+    if (end > from && start < from + length) {
+      const qsizetype first = std::max(from, start) - start;
+      const qsizetype last = std::min(from + length, end) - start;
+      text += QStringView(piece).mid(first, last - first);
+    }
+    start = end;
+  }
+  return text;
+}
+
+void PieceText::Replace(qsizetype from, qsizetype length, const QString& text) {
+  // The first piece that the span touches and the one where it ends; an
+  // edit at the border of two pieces goes to the earlier.
+  std::size_t first = 0;
+  qsizetype first_start = 0;
+  while (first < pieces_.size() && first_start + pieces_[first].size() < from) {
+    first_start += pieces_[first].size();
+    ++first;
+  }
+  std::size_t last = first;
+  qsizetype last_start = first_start;
+  while (last < pieces_.size() && last_start + pieces_[last].size() < from + length) {
+    last_start += pieces_[last].size();
+    ++last;
+  }
+  QString merged;
+  if (first < pieces_.size()) merged = pieces_[first].left(from - first_start);
+  merged += text;
+  if (last < pieces_.size()) merged += QStringView(pieces_[last]).mid(from + length - last_start);
+  const auto begin = pieces_.begin() + static_cast<std::ptrdiff_t>(first);
+  const auto end =
+      pieces_.begin() + static_cast<std::ptrdiff_t>(std::min(last + 1, pieces_.size()));
+  std::vector<QString> replacement;
+  if (merged.size() <= 2 * kPiece) {
+    if (!merged.isEmpty()) replacement.push_back(std::move(merged));
+  } else {
+    for (qsizetype at = 0; at < merged.size(); at += kPiece)
+      replacement.push_back(merged.mid(at, kPiece));
+  }
+  const auto at = pieces_.erase(begin, end);
+  pieces_.insert(at, std::make_move_iterator(replacement.begin()),
+                 std::make_move_iterator(replacement.end()));
+  size_ += text.size() - length;
+}
 
 MemoEdit::MemoEdit(QWidget* parent) : QPlainTextEdit(parent) {
   connect(document(), &QTextDocument::contentsChange, this, &MemoEdit::NoteChange);
@@ -159,7 +215,7 @@ void MemoEdit::Settle() {
   const QString now = span.selectedText();
   const qsizetype before = taken_.size() - tail - from;
   if (FitsWindows1251(Lines(now))) {
-    taken_.replace(from, before, now);
+    taken_.Replace(from, before, now);
     return;
   }
   // Every input path of the memo's own is filtered, so this text came from
@@ -168,7 +224,7 @@ void MemoEdit::Settle() {
   if (FitsWindows1251(Lines(composed))) {
     span.insertText(composed);
   } else {
-    span.insertText(taken_.mid(from, before));
+    span.insertText(taken_.Mid(from, before));
     Refuse(FirstRefused(Lines(composed)));
   }
 }
