@@ -3,7 +3,24 @@
 #define QT_MEMO_EDIT_H_
 
 #include <QPlainTextEdit>
+#include <QString>
 #include <string>
+#include <vector>
+
+/// A long text kept in pieces, so that changing it costs what the piece that
+/// changes costs, not what the whole text does.
+class PieceText {
+ public:
+  qsizetype size() const { return size_; }
+  /// |length| characters from |from|.
+  QString Mid(qsizetype from, qsizetype length) const;
+  /// Puts |text| in place of |length| characters from |from|.
+  void Replace(qsizetype from, qsizetype length, const QString& text);
+
+ private:
+  std::vector<QString> pieces_;
+  qsizetype size_ = 0;
+};
 
 /// A multi-line box that takes only what Windows-1251 can hold.
 class MemoEdit : public QPlainTextEdit {
@@ -19,6 +36,21 @@ class MemoEdit : public QPlainTextEdit {
   void keyPressEvent(QKeyEvent* event) override;
   void inputMethodEvent(QInputMethodEvent* event) override;
   void insertFromMimeData(const QMimeData* source) override;
+
+ private:
+  void KeyPress(QKeyEvent* event);
+  void NoteChange(int position, int removed, int added);
+  void Settle();
+  void Refuse(char32_t character);
+
+  // The text as the memo last took it, in the document's own form (blocks
+  // apart by U+2029), so that a change that no input path filtered (one
+  // made through assistive technology) can be put back.
+  PieceText taken_;
+  // The span that changed since the memo last took its text: from
+  // |changed_from_| to |unchanged_tail_| characters before the end.
+  int changed_from_ = -1;
+  int unchanged_tail_ = 0;
 };
 
 #endif  // QT_MEMO_EDIT_H_

@@ -1,5 +1,6 @@
 // Renders each page of the real window, filled with a sample work, to PNG
-// files for the README: screenshots DIR.
+// files for the README: screenshots DIR [SCALE]. At a scale other than 1
+// the files are named page-N@SCALEx.png and hold the window's device pixels.
 #include <QDir>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -12,12 +13,21 @@
 
 int main(int argc, char** argv) {
   qputenv("QT_QPA_PLATFORM", "offscreen");
-  qputenv("QT_ENABLE_HIGHDPI_SCALING", "0");
-  if (argc != 2) {
-    std::fputs("usage: screenshots DIR\n", stderr);
+  if (argc != 2 && argc != 3) {
+    std::fputs("usage: screenshots DIR [SCALE]\n", stderr);
     return 2;
   }
-  PassportApplication app(argc, argv);
+  const QString scale = argc == 3 ? QString::fromLocal8Bit(argv[2]) : QStringLiteral("1");
+  const bool scaled = scale != QStringLiteral("1");
+  if (scaled) {
+    qputenv("QT_ENABLE_HIGHDPI_SCALING", "1");
+    qputenv("QT_SCALE_FACTOR", scale.toLatin1());
+    qputenv("QT_SCALE_FACTOR_ROUNDING_POLICY", "PassThrough");
+  } else {
+    qputenv("QT_ENABLE_HIGHDPI_SCALING", "0");
+  }
+  int app_argc = 1;
+  PassportApplication app(app_argc, argv);
   TForm1 form;
   const auto set = [&form](const char* name, const char* text) {
     if (auto* edit = form.findChild<QLineEdit*>(name)) edit->setText(QString::fromUtf8(text));
@@ -45,13 +55,17 @@ int main(int argc, char** argv) {
   set("schaddress", "г. Город, ул. Школьная, 1");
   form.findChild<QRadioButton*>("rsub3")->setChecked(true);
   form.findChild<QRadioButton*>("rind")->setChecked(true);
+  // The whole window, as it opens on a screen large enough for it.
+  form.resize(form.findChild<QWidget*>("ClientArea")->size());
   form.show();
   auto* pages = form.findChild<QTabWidget*>("PageControl1");
   const QDir dir(QString::fromLocal8Bit(argv[1]));
   for (int page = 0; page < pages->count(); ++page) {
     pages->setCurrentIndex(page);
     QApplication::processEvents();
-    const QString file = dir.filePath(QStringLiteral("page-%1.png").arg(page + 1));
+    const QString file =
+        dir.filePath(scaled ? QStringLiteral("page-%1@%2x.png").arg(page + 1).arg(scale)
+                            : QStringLiteral("page-%1.png").arg(page + 1));
     if (!form.grab().save(file)) {
       std::fprintf(stderr, "cannot write %s\n", qPrintable(file));
       return 1;

@@ -3,30 +3,74 @@
 #ifndef QT_TEXT_INPUT_H_
 #define QT_TEXT_INPUT_H_
 
+#include <QLabel>
+#include <QPoint>
+#include <QPointer>
 #include <QString>
 #include <QValidator>
 #include <string>
 #include <string_view>
 
 class QLineEdit;
+class QWidget;
 
 /// Refuses an edit of a single-line box that brings in a character outside
-/// Windows-1251, and keeps only the first line of a pasted text.
+/// Windows-1251, and keeps only the first line of a pasted text. A text that
+/// differs from the code page only in its Unicode form is composed first.
 class LineInputFilter final : public QValidator {
  public:
   using QValidator::QValidator;
   State validate(QString& input, int& pos) const override;
+
+  /// The character that made the last refused edit refused.
+  char32_t LastRefused() const { return last_refused_; }
+
+ private:
+  mutable char32_t last_refused_ = 0;
 };
 
-/// Puts the filter on |edit|, which then takes text of any length; a refused
-/// edit beeps.
+/// Puts the filter on |edit|, which then takes text of any length. A refused
+/// edit beeps and says why at the box; text set from outside the box's own
+/// editing, as assistive technology sets it, is held to the same rule.
 void FilterLineInput(QLineEdit* edit, const LineInputFilter* filter);
 
 /// Whether every character of |text| has a Windows-1251 byte.
 bool FitsWindows1251(const QString& text);
 
+/// |text| with the letters that Windows-1251 holds composed from their
+/// decomposed forms; the same text when it fits the code page already.
+QString ComposedForBox(const QString& text);
+
+/// The first character of |text| that Windows-1251 cannot hold; |text| must
+/// hold one.
+char32_t FirstRefused(const QString& text);
+
+/// The short note under a box that says why it refused a character; it
+/// stays until the user's next key, click or change of focus. Screen readers
+/// hear it as a notification.
+class RefusalBalloon final : public QLabel {
+  Q_OBJECT
+
+ public:
+  /// Shows |text| at |at| (in |box|'s coordinates).
+  static void Show(QWidget* box, QPoint at, const QString& text);
+  /// The note on the screen, or nullptr.
+  static RefusalBalloon* Shown();
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  RefusalBalloon();
+  QPointer<QWidget> box_;
+};
+
+/// Says that |box| refused |character|: a beep, and a short note at |at| (in
+/// the box's coordinates) that screen readers are told of too.
+void ShowRefusal(QWidget* box, QPoint at, char32_t character);
+
 /// The text in Windows-1251; throws std::range_error naming |control| when a
-/// character cannot be held, which the input filters make unreachable.
+/// character cannot be held, which the input guards make unreachable.
 std::string ToWindows1251(const QString& text, const char* control);
 
 /// Windows-1251 bytes as text; every byte has its character.

@@ -13,8 +13,10 @@
 #include <QWindow>
 #include <stdexcept>
 
+#include "qt/accessibility.h"
 #include "qt/application.h"
 #include "qt/dialog_keys.h"
+#include "qt/high_dpi.h"
 #include "qt/memo_edit.h"
 #include "qt/pictures.h"
 #include "qt/text_input.h"
@@ -134,8 +136,12 @@ class OuterSize final : public QObject {
     const QMargins frame = handle->frameMargins();
     if (frame.isNull()) return false;
     window_->removeEventFilter(this);
-    window_->resize(kOuterSize.width() - frame.left() - frame.right(),
-                    kOuterSize.height() - frame.top() - frame.bottom());
+    // Never larger than the screen's available area: a window reduced to a
+    // small screen stays reduced.
+    const QSize outer =
+        kOuterSize.boundedTo(AvailableAreaAt(window_->frameGeometry().topLeft()).size());
+    window_->resize(outer.width() - frame.left() - frame.right(),
+                    outer.height() - frame.top() - frame.bottom());
     deleteLater();
     return false;
   }
@@ -156,16 +162,18 @@ TForm1::TForm1(QWidget* parent) try
       box_keys_(new BoxKeys(this)) {
   // Code run while the window is built may already reach it through Form1.
   Form1 = this;
+  InstallAccessibleInterfaces();
   ui_->setupUi(this);
   setWindowIcon(QIcon(Picture(":/icon.png", "png")));
-  ui_->Image1->setPixmap(
-      QPixmap::fromImage(QImage(kBannerPixels, kBannerPixelsWidth, kBannerPixelsHeight,
-                                kBannerPixelsWidth * 4, QImage::Format_RGB32)));
+  ui_->Image1->setPixmap(BannerFor(devicePixelRatioF()));
   UseDescriptionFonts(this);
   // The window opens where its description puts it, not centred: its users
-  // know it there. For a window, Qt's position is the frame's.
-  move(249, 15);
+  // know it there. For a window, Qt's position is the frame's. Where it does
+  // not fit the screen (a small one, or a large scale), it opens reduced to
+  // it and shows its scroll bars.
+  PlaceWithin(this, QPoint(249, 15), AvailableAreaAt(QPoint(249, 15)));
   new OuterSize(this);
+  KeepFocusInView(ui_->ScrollBox);
 
   FitLabels(ui_->ClientArea, ui_->Image1, Qt::FindDirectChildrenOnly);
   FitLabels(ui_->PageControl1->currentWidget(), ui_->Image1);

@@ -231,6 +231,9 @@ class TForm1Test : public QObject {
     scroll->horizontalScrollBar()->setValue(150);
     Find(box.toLatin1().constData())->setFocus();
     QCOMPARE(FocusName(), box);
+    // The focused box is scrolled into view; from there no arrow scrolls.
+    const int vertical = scroll->verticalScrollBar()->value();
+    const int horizontal = scroll->horizontalScrollBar()->value();
     const int page = Pages()->currentIndex();
     const bool panel1 = Find("Panel1")->isVisible();
     const bool panel2 = Find("Panel2")->isVisible();
@@ -241,8 +244,8 @@ class TForm1Test : public QObject {
     }
     QCOMPARE(Find("Panel1")->isVisible(), panel1);
     QCOMPARE(Find("Panel2")->isVisible(), panel2);
-    QCOMPARE(scroll->verticalScrollBar()->value(), 150);
-    QCOMPARE(scroll->horizontalScrollBar()->value(), 150);
+    QCOMPARE(scroll->verticalScrollBar()->value(), vertical);
+    QCOMPARE(scroll->horizontalScrollBar()->value(), horizontal);
     QCOMPARE(Pages()->currentIndex(), page);
   }
 

@@ -5,6 +5,7 @@
 #define WINDOW_INPUT_GUARD_H_
 
 #include <cstddef>
+#include <string>
 #include <string_view>
 
 /// The position of the first character of |text| that a box refuses (one
@@ -16,5 +17,18 @@ std::size_t FindRefused(std::u16string_view text);
 inline bool BoxTakes(std::u16string_view text) {
   return FindRefused(text) == std::u16string_view::npos;
 }
+
+/// |text| with the letters that Windows-1251 holds composed from their
+/// decomposed forms (и and a combining breve become й), and the few
+/// characters that normalisation form C replaces by one of the code page's
+/// own put in their place. Wherever the result is taken by a box it is the
+/// text's normalisation form C; nothing else changes.
+std::u16string ComposeForBox(std::u16string_view text);
+
+/// The whole character at |position| of |text|, a surrogate pair joined.
+char32_t CharacterAt(std::u16string_view text, std::size_t position);
+
+/// The short Russian note that says why a box refused |character|.
+std::u16string RefusalNote(char32_t character);
 
 #endif  // WINDOW_INPUT_GUARD_H_

@@ -88,4 +88,45 @@ TEST(InputGuardTest, RefusesNulButNoOtherControlCharacter) {
   EXPECT_TRUE(BoxTakes(controls));
 }
 
+TEST(InputGuardTest, ComposesOnlyIntoTheCodePage) {
+  const struct {
+    std::u16string typed, taken;
+  } cases[] = {
+      {u"\u0438\u0306", u"й"},
+      {u"\u0418\u0306\u0426", u"ЙЦ"},
+      {u"\u0435\u0308\u043B\u043A\u0430", u"ёлка"},
+      {u"\u0415\u0308", u"Ё"},
+      {u"\u0443\u0306 \u0423\u0306", u"ў Ў"},
+      {u"\u0456\u0308\u0406\u0308", u"їЇ"},
+      {u"\u0433\u0301\u043A\u0301\u0413\u0301\u041A\u0301", u"ѓќЃЌ"},
+      {u"\u037E\u0387\u1FEF\u212A", u";·`K"},
+      // Composed already: nothing to do.
+      {u"йЁ", u"йЁ"},
+      // A breve on a letter whose composition the code page lacks stays, and
+      // so does a mark with nothing before it or a second mark.
+      {u"\u0430\u0306", u"\u0430\u0306"},
+      {u"\u0306\u0438", u"\u0306\u0438"},
+      {u"\u0438\u0306\u0306", u"й\u0306"},
+      {u"\u0438\u0301", u"\u0438\u0301"},
+      // Latin letters with marks are not in the code page, composed or not.
+      {u"e\u0301", u"e\u0301"},
+      {u"", u""},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(ComposeForBox(c.typed), c.taken);
+  }
+  EXPECT_TRUE(BoxTakes(ComposeForBox(u"Сергеи\u0306 Ёлкин")));
+  EXPECT_FALSE(BoxTakes(ComposeForBox(u"Mu\u0308ller")));
+}
+
+TEST(InputGuardTest, NotesNameTheRefusedCharacter) {
+  EXPECT_EQ(CharacterAt(u"a\U0001F600b", 1), char32_t{0x1F600});
+  EXPECT_EQ(CharacterAt(u"Гөл", 1), char32_t{0x04E9});
+  EXPECT_EQ(CharacterAt(u"\xD800x", 0), char32_t{0xD800});  // a lone half stays itself
+  EXPECT_EQ(RefusalNote(0x65E5),
+            u"Символ «日» (U+65E5) не вводится: в файле паспорта (Windows-1251) его нет.");
+  EXPECT_EQ(RefusalNote(0x1F600),
+            u"Символ «\U0001F600» (U+1F600) не вводится: в файле паспорта (Windows-1251) его нет.");
+}
+
 }  // namespace

@@ -1,0 +1,19 @@
+// What assistive technology sees of the window beyond the toolkit's defaults:
+// the author panels as groups inside the window, and each set of radio
+// buttons as one group named after its heading.
+#ifndef QT_ACCESSIBILITY_H_
+#define QT_ACCESSIBILITY_H_
+
+class QGroupBox;
+class QWidget;
+
+/// Puts the window's own accessible interfaces in place of the toolkit's;
+/// safe to call more than once.
+void InstallAccessibleInterfaces();
+
+/// The named radio group that holds the radio buttons of |container| for
+/// assistive technology, or nullptr: a group box of the container with an
+/// accessible name and no buttons of its own, which lies behind them.
+QGroupBox* RadioSetOf(const QWidget* container);
+
+#endif  // QT_ACCESSIBILITY_H_

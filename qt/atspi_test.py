@@ -1,0 +1,419 @@
+#!/usr/bin/python3
+"""The window as assistive technology meets it, over the real AT-SPI bus.
+
+Run by qt/atspi_test, which starts the program with a private D-Bus session
+and AT-SPI registry under Xvfb; the argument is the program's current
+directory, where the passport file appears. It walks the accessible tree,
+then fills in and saves a passport through AT-SPI alone and compares the
+file with the bytes written out below.
+"""
+
+import os
+import re
+import sys
+import time
+
+import pyatspi
+
+FAILURES = []
+
+
+def check(condition, message):
+    if not condition:
+        FAILURES.append(message)
+    return condition
+
+
+def wait_for(produce, what, timeout=10.0):
+    deadline = time.monotonic() + timeout
+    while True:
+        value = produce()
+        if value:
+            return value
+        if time.monotonic() > deadline:
+            raise SystemExit("atspi_test: gave up waiting for %s" % what)
+        time.sleep(0.05)
+
+
+def children(obj):
+    return [obj.getChildAtIndex(i) for i in range(obj.childCount)]
+
+
+def descendants(obj):
+    for child in children(obj):
+        if child is None:
+            continue
+        yield child
+        yield from descendants(child)
+
+
+def role(obj):
+    return obj.getRoleName()
+
+
+def relation_targets(obj, kind):
+    targets = []
+    for relation in obj.getRelationSet():
+        if relation.getRelationType() == kind:
+            targets += [relation.getTarget(i) for i in range(relation.getNTargets())]
+    return targets
+
+
+def do_action(obj, name):
+    action = obj.queryAction()
+    names = [action.getName(i) for i in range(action.nActions)]
+    if not check(name in names, "%s %r has no action %s (%s)" % (role(obj), obj.name, name, names)):
+        return
+    action.doAction(names.index(name))
+
+
+def text_of(obj):
+    text = obj.queryText()
+    return text.getText(0, text.characterCount)
+
+
+def words(text):
+    return set(re.findall(r"[\w-]+", text.lower()))
+
+
+# Each page's boxes: accessible name, the visible label beside the box.
+BOXES = {
+    "Часть 1": [
+        ("Название работы", "1.1. Название работы"),
+        ("Краткое описание работы", "1.3. Краткое описание работы"),
+        ("Порядок знакомства с работой", "1.4. Порядок знакомства с работой"),
+        ("Требуемое программное обеспечение, требования к компьютеру",
+         "1.5. Требуемое программное обеспечение, требования к компьютеру"),
+        ("Почтовый адрес", "Почтовый адрес:"),
+        ("E-mail", "E-mail:"),
+        ("Телефон (с кодом населенного пункта)", "Телефон (с кодом населенного пункта):"),
+    ],
+    "Часть 2": [
+        ("Фамилия автора", "Фамилия:"),
+        ("Имя автора", "Имя:"),
+        ("Класс автора", "Класс:"),
+        ("Название коллектива", "Название коллектива"),
+        ("Краткое описание коллектива", "Краткое описание коллектива"),
+    ] + [("%s участника %d" % (kind, n), kind + ":")
+         for n in range(1, 7) for kind in ("Фамилия", "Имя", "Класс")],
+    "Часть 3": [
+        ("Фамилия", "Фамилия:"),
+        ("Имя", "Имя:"),
+        ("Отчество", "Отчество:"),
+        ("Должность", "Должность:"),
+        ("Почтовый индекс", "Почтовый индекс:"),
+        ("Почтовый адрес", "Почтовый адрес:"),
+        ("Контактный телефон (с кодом)", "Контактный телефон (с кодом):"),
+        ("E-mail", "E-mail:"),
+    ],
+    "Часть 4": [
+        ("Полное название учреждения (как на печати)", "Полное название учреждения (как на печати)"),
+        ("Фамилия, имя, отчество директора полностью", "Фамилия, имя, отчество директора полностью"),
+        ("Почтовый индекс", "Почтовый индекс:"),
+        ("Почтовый адрес", "Почтовый адрес:"),
+        ("Телефон (с кодом)", "Телефон (с кодом):"),
+        ("E-mail", "E-mail:"),
+    ],
+}
+SECTIONS = "1.2. Разделы фестиваля, к которым относится работа"
+KINDS = "2.1. Индивидуальная или коллективная работа?"
+RADIO_GROUPS = {
+    SECTIONS: ["1. Научно-исследовательские работы", "2. Художественное творчество",
+               "3. Техническое творчество", "4. Информационные технологии",
+               "5. Литературное творчество", "6. Музыкальное творчество", "7. Краеведение"],
+    KINDS: ["Индивидуальная", "Коллективная"],
+}
+CHECK_BOX = "8. В помощь учителю"
+TOP_LEVEL_ROLES = {"frame", "window", "dialog", "alert", "file chooser"}
+
+# What is put in through AT-SPI, page by page, and the file it must give.
+FILLED = {
+    "Часть 1": {
+        "Название работы": "Солнечные часы",
+        "Краткое описание работы": "Модель из фанеры.\nПоказывает время.",
+        "Порядок знакомства с работой": "Осмотреть модель",
+        "Требуемое программное обеспечение, требования к компьютеру": "нет",
+        "E-mail": "sun@example.org",
+    },
+    "Часть 2": {
+        "Фамилия автора": "Сидоров",
+        "Название коллектива": "Кружок «Гномон»",
+        "Краткое описание коллектива": "Юные физики",
+        "Фамилия участника 1": "Иванов",
+        "Имя участника 1": "Пётр",
+        "Класс участника 1": "7",
+        # Decomposed, as some systems paste it: taken composed.
+        "Имя участника 2": "Андреи\u0306",
+        "Фамилия участника 6": "Ёлкина",
+    },
+    "Часть 3": {
+        "Фамилия": "Смирнова",
+        "Имя": "Анна",
+        "Отчество": "Сергеевна",
+        "Должность": "учитель физики",
+        "Почтовый индекс": "123456",
+        "Почтовый адрес": "ул. Школьная, 1",
+        "E-mail": "anna@example.org",
+    },
+    "Часть 4": {
+        "Полное название учреждения (как на печати)": "Школа № 1",
+        "Фамилия, имя, отчество директора полностью": "Петров Иван Иванович",
+        "Почтовый индекс": "123456",
+        "Почтовый адрес": "ул. Школьная, 1",
+        "Телефон (с кодом)": "(495) 123-45-67",
+    },
+}
+EXPECTED_FILE_LINES = [
+    "#v 1.0",
+    "#Электронный паспорт работы 550000",
+    "Название работы:Солнечные часы",
+    "Раздел1:FALSE",
+    "Раздел2:FALSE",
+    "Раздел3:FALSE",
+    "Раздел4:FALSE",
+    "Раздел5:TRUE",
+    "Раздел6:FALSE",
+    "Дополнительный раздел:TRUE",
+    "Описание работы:Модель из фанеры.",
+    "Показывает время.",
+    "Порядок знакомства:Осмотреть модель",
+    "Требования:нет",
+    "Контактный адрес:",
+    "Контактный e-mail:sun@example.org",
+    "Контактный телефон:",
+    "Индивидуальная:FALSE",
+    "Коллективная:TRUE",
+    "Фамилия автора:Сидоров",
+    "Имя автора:",
+    "Класс автора:",
+    "Название коллектива:Кружок «Гномон»",
+    "Описание коллектива:Юные физики",
+    "Фамилия автора 1:Иванов",
+    "Имя автора 1:Пётр",
+    "Класс автора 1:7",
+    "Фамилия автора 2:",
+    "Имя автора 2:Андрей",
+    "Класс автора 2:",
+    "Фамилия автора 3:",
+    "Имя автора 3:",
+    "Класс автора 3:",
+    "Фамилия автора 4:",
+    "Имя автора 4:",
+    "Класс автора 4:",
+    "Фамилия автора 5:",
+    "Имя автора 5:",
+    "Класс автора 5:",
+    "Фамилия автора 6:Ёлкина",
+    "Имя автора 6:",
+    "Класс автора 6:",
+    "Фамилия педагога:Смирнова",
+    "Имя педагога:Анна",
+    "Отчество педагога:Сергеевна",
+    "Должность педагога:учитель физики",
+    "Почтовый индекс педагога:123456",
+    "Почтовый адрес педагога:ул. Школьная, 1",
+    "Телефон педагога:",
+    "E-mail педагога:anna@example.org",
+    "Название образовательного учреждения:Школа № 1",
+    "Фамилия, имя, отчество директора:Петров Иван Иванович",
+    "Почтовый индекс образовательного учреждения:123456",
+    "Почтовый адрес образовательного учреждения:ул. Школьная, 1",
+    "Телефон образовательного учреждения:(495) 123-45-67",
+    "E-mail образовательного учреждения:",
+]
+EMPTY_PASSPORT_MESSAGES = [
+    "Не указан индентификатор работы",
+    "Не задано название работы",
+    "Не выбран ни один из разделов",
+    "Не заполнено поле <Краткое описание работы>",
+    "Не заполнено поле <Порядок знакомства с работой>",
+    "Не заполнено ни одно из полей раздела <Публичная контактная информация>",
+    "Не указан тип работы: индивидуальная или коллективная",
+    "Не указана фамилия педагога-руководителя",
+    "Не указано имя педагога-руководителя",
+    "Не указано отчество педагога-руководителя",
+    "Не указана должность педагога-руководителя",
+    "Не указан почтовый индекс педагога-руководителя",
+    "Не указан почтовый адрес педагога-руководителя",
+    "Не указано название образовательного учреждения",
+    "Не указаны фамилия, имя и отчество руководителя образовательного учреждения",
+    "Не указан почтовый индекс образовательного учреждения",
+    "Не указан почтовый адрес образовательного учреждения",
+]
+
+
+def find_application():
+    def look():
+        for app in pyatspi.Registry.getDesktop(0):
+            if app is not None and app.name == "passport" and app.childCount > 0:
+                return app
+        return None
+    return wait_for(look, "the program on the AT-SPI bus")
+
+
+def main_window(app):
+    return wait_for(lambda: next((w for w in children(app)
+                                  if w.name == "Электронный паспорт работы "), None),
+                    "the main window")
+
+
+def pages(window):
+    pane = next(o for o in descendants(window) if role(o) == "layered pane")
+    tabs = next(o for o in descendants(window) if role(o) == "page tab list")
+    return {tab.name: (tab, page) for tab, page in zip(children(tabs), children(pane))}
+
+
+def box_in(page, name):
+    found = [o for o in descendants(page)
+             if role(o) == "text" and o.name == name and o.queryText() is not None]
+    check(len(found) == 1, "%d boxes named %r on one page" % (len(found), name))
+    return found[0] if found else None
+
+
+def message_box(app, window):
+    return wait_for(lambda: next((w for w in children(app)
+                                  if w is not None and w != window and
+                                  role(w) in ("dialog", "alert")), None),
+                    "a message box")
+
+
+def read_and_close(app, window):
+    box = message_box(app, window)
+    caption = box.name
+    texts = [o.name for o in descendants(box) if role(o) == "label"]
+    ok = next(o for o in descendants(box) if role(o) == "push button" and o.name == "OK")
+    do_action(ok, "Press")
+    wait_for(lambda: box not in children(app) or
+             not box.getState().contains(pyatspi.STATE_SHOWING), "the box to close")
+    return caption, texts
+
+
+def check_tree(app, window):
+    for obj in descendants(window):
+        check(role(obj) not in TOP_LEVEL_ROLES,
+              "%s %r inside the window has a top-level role" % (role(obj), obj.name))
+        parent = obj.parent
+        check(parent is not None and obj in children(parent),
+              "%s %r is not among its parent's children" % (role(obj), obj.name))
+    all_pages = pages(window)
+    check(list(all_pages) == ["Часть 1", "Часть 2", "Часть 3", "Часть 4"],
+          "pages: %s" % list(all_pages))
+    inputs = 1  # the identifier, checked below
+    for page_name, boxes in BOXES.items():
+        page = all_pages[page_name][1]
+        for name, label in boxes:
+            box = box_in(page, name)
+            if box is None:
+                continue
+            inputs += 1
+            shown = re.sub(r"^\d\.\d\. ", "", label)
+            check(words(shown) <= words(box.name),
+                  "%r does not hold the words of its label %r" % (box.name, label))
+            labels = [t.name for t in relation_targets(box, pyatspi.RELATION_LABELLED_BY)]
+            check(labels == [label], "%r is labelled by %s, not %r" % (name, labels, label))
+            check(box.getState().contains(pyatspi.STATE_FOCUSABLE), "%r takes no focus" % name)
+    ident = [o for o in descendants(window)
+             if role(o) == "text" and o.name == "Идентификатор работы"]
+    check(len(ident) == 1 and [t.name for t in relation_targets(ident[0], pyatspi.RELATION_LABELLED_BY)]
+          == ["Идентификатор работы:"], "the identifier box and its label")
+    for heading, captions in RADIO_GROUPS.items():
+        groups = [o for o in descendants(window) if role(o) == "panel" and o.name == heading]
+        if not check(len(groups) == 1, "%d groups named %r" % (len(groups), heading)):
+            continue
+        group = groups[0]
+        buttons = children(group)
+        check([b.name for b in buttons] == captions, "group %r holds %s" % (heading, [b.name for b in buttons]))
+        for index, button in enumerate(buttons):
+            inputs += 1
+            check(role(button) == "radio button", "%r is a %s" % (button.name, role(button)))
+            check(button.getIndexInParent() == index, "%r is not number %d" % (button.name, index + 1))
+            check([t.name for t in relation_targets(button, pyatspi.RELATION_LABELLED_BY)] == [heading],
+                  "%r is not labelled by its group's heading" % button.name)
+    loose = [o for o in descendants(window) if role(o) == "radio button" and role(o.parent) != "panel"]
+    check(not loose, "radio buttons outside a group: %s" % [o.name for o in loose])
+    check_boxes = [o for o in descendants(window) if role(o) == "check box" and o.name == CHECK_BOX]
+    inputs += len(check_boxes)
+    check(inputs == 55, "%d of the 55 inputs reached" % inputs)
+    for panel in ("2.2. Информация об авторе индивидуальной работы", "2.3. Информация о коллективе авторов"):
+        check(any(role(o) == "panel" and o.name == panel for o in descendants(window)),
+              "no panel named %r" % panel)
+
+
+def fill_and_save(app, window, directory):
+    all_pages = pages(window)
+    button = next(o for o in descendants(window)
+                  if role(o) == "push button" and o.name == "Записать файл с электронным паспортом работы")
+
+    # The error box is read whole: caption, every message, OK.
+    do_action(button, "Press")
+    caption, texts = read_and_close(app, window)
+    check(caption == "Ошибка: не заполнено одно из обязательных полей", "the error box is captioned %r" % caption)
+    check(texts == ["".join("\n" + m for m in EMPTY_PASSPORT_MESSAGES)],
+          "the error box shows %r" % texts)
+
+    ident = next(o for o in descendants(window) if role(o) == "text" and o.name == "Идентификатор работы")
+    ident.queryEditableText().setTextContents("550000")
+    for page_name, values in FILLED.items():
+        tab, page = all_pages[page_name]
+        do_action(tab, "Press")
+        wait_for(lambda: page.getState().contains(pyatspi.STATE_SHOWING), "page %s" % page_name)
+        if page_name == "Часть 1":
+            group = next(o for o in descendants(page) if role(o) == "panel" and o.name == SECTIONS)
+            do_action(children(group)[4], "Press")
+            addsub = next(o for o in descendants(page) if role(o) == "check box")
+            do_action(addsub, "Toggle")
+        if page_name == "Часть 2":
+            group = next(o for o in descendants(page) if role(o) == "panel" and o.name == KINDS)
+            do_action(children(group)[1], "Press")
+            wait_for(lambda: children(group)[1].getState().contains(pyatspi.STATE_CHECKED),
+                     "the collective kind to be selected")
+        for name, value in values.items():
+            box = box_in(page, name)
+            box.queryEditableText().setTextContents(value)
+
+    # A character the file cannot hold leaves the box as it was, and is said.
+    title_page = all_pages["Часть 1"][1]
+    do_action(all_pages["Часть 1"][0], "Press")
+    title = box_in(title_page, "Название работы")
+    title.queryEditableText().setTextContents("Проверка 日本 ☺")
+    note = wait_for(lambda: next((o for o in descendants(app)
+                                  if role(o) == "notification" and "U+65E5" in o.name), None),
+                    "the note of the refused character")
+    check("«日»" in note.name, "the note says %r" % note.name)
+    time.sleep(0.2)
+    check(text_of(title) == "Солнечные часы", "the title became %r" % text_of(title))
+    memo = box_in(title_page, "Краткое описание работы")
+    memo.queryEditableText().insertText(3, "\u263a", 1)
+    time.sleep(0.2)
+    check(text_of(memo) == "Модель из фанеры.\nПоказывает время.", "the memo became %r" % text_of(memo))
+
+    do_action(button, "Press")
+    caption, texts = read_and_close(app, window)
+    check(caption == "Результат сохранения электронного паспорта работы",
+          "the result box is captioned %r" % caption)
+    check(texts == ["Электронный паспорт работы сохранен в файле 550000.txt"],
+          "the result box shows %s" % texts)
+    expected = b"".join(line.encode("cp1251") + b"\r\n" for line in EXPECTED_FILE_LINES)
+    path = os.path.join(directory, "550000.txt")
+    check(os.path.exists(path), "no file 550000.txt")
+    if os.path.exists(path):
+        with open(path, "rb") as saved:
+            actual = saved.read()
+        check(actual == expected, "the file differs:\n%r\n%r" % (actual, expected))
+
+
+def main():
+    directory = sys.argv[1]
+    app = find_application()
+    window = main_window(app)
+    check_tree(app, window)
+    fill_and_save(app, window, directory)
+    for failure in FAILURES:
+        print("atspi_test: FAIL: %s" % failure)
+    if not FAILURES:
+        print("atspi_test: passed")
+    return 1 if FAILURES else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())

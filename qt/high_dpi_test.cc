@@ -1,0 +1,153 @@
+// The window on small screens and at other scales: where it opens, its
+// scroll bars, the focus kept in view, the banner for each scale and the
+// memos' frames at a fractional scale.
+#include <QImage>
+#include <QLabel>
+#include <QPainter>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTest>
+#include <cmath>
+#include <memory>
+
+#include "qt/high_dpi.h"
+#include "qt/memo_edit.h"
+#include "qt/test_support.h"
+
+class HighDpiTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void cleanup() { QTRY_VERIFY(QApplication::topLevelWidgets().isEmpty()); }
+
+  void fitIntoArea_data() {
+    QTest::addColumn<QRect>("available");
+    QTest::addColumn<QRect>("outer");
+    // The window's own outer rectangle: 721 x 734 at 249, 15.
+    QTest::newRow("1920 x 1080 at scale 1") << QRect(0, 0, 1920, 1040) << QRect(249, 15, 721, 734);
+    QTest::newRow("exactly its own size") << QRect(249, 15, 721, 734) << QRect(249, 15, 721, 734);
+    QTest::newRow("1920 x 1080 at 1.5, no panel")
+        << QRect(0, 0, 1280, 720) << QRect(249, 0, 721, 720);
+    QTest::newRow("1920 x 1080 at 2, task bar") << QRect(0, 0, 960, 520) << QRect(239, 0, 721, 520);
+    QTest::newRow("1366 x 768 at 1, task bar") << QRect(0, 0, 1366, 728) << QRect(249, 0, 721, 728);
+    QTest::newRow("1366 x 768 at 1.5") << QRect(0, 0, 910, 512) << QRect(189, 0, 721, 512);
+    QTest::newRow("1366 x 768 at 2") << QRect(0, 0, 683, 384) << QRect(0, 0, 683, 384);
+    QTest::newRow("panel on the left and top")
+        << QRect(300, 30, 1066, 738) << QRect(300, 30, 721, 734);
+    QTest::newRow("second screen to the right")
+        << QRect(1920, 0, 800, 600) << QRect(1920, 0, 721, 600);
+  }
+  void fitIntoArea() {
+    QFETCH(QRect, available);
+    QFETCH(QRect, outer);
+    QCOMPARE(FitIntoArea(QRect(249, 15, 721, 734), available), outer);
+  }
+
+  void smallScreenGivesScrollBarsAndKeepsTheFocusInView() {
+    WindowDriver window;
+    QVERIFY(window.Active());
+    TForm1& form = window.form();
+    auto* scroll = window.Find<QScrollArea>("ScrollBox");
+    PlaceWithin(&form, QPoint(249, 15), QRect(0, 0, 910, 512));
+    // The test platform's frame is 2 pixels on every side.
+    QCOMPARE(form.pos(), QPoint(189, 0));
+    QCOMPARE(form.size(), QSize(717, 508));
+    QTRY_VERIFY(scroll->verticalScrollBar()->isVisible());
+    QCOMPARE(window.Find("ClientArea")->size(), QSize(713, 697));
+    const auto shown = [scroll](QWidget* control) {
+      const QRect in_view(QPoint(0, 0), scroll->viewport()->size());
+      return in_view.contains(
+          QRect(control->mapTo(scroll->viewport(), QPoint(0, 0)), control->size()));
+    };
+    auto* save = window.Find<QPushButton>("Button1");
+    QVERIFY(!shown(save));
+    // Shift+Tab from the page control reaches the save button first.
+    window.Pages()->tabBar()->setFocus();
+    window.Press(Qt::Key_Backtab);
+    QCOMPARE(window.FocusName(), QString("Button1"));
+    QTRY_VERIFY(shown(save));
+    window.Press(Qt::Key_Tab);
+    QCOMPARE(window.FocusName(), QString("PageControl1"));
+    QTRY_VERIFY(shown(window.Pages()->tabBar()));
+  }
+
+  void bannerForEachScale_data() {
+    QTest::addColumn<qreal>("ratio");
+    QTest::addColumn<QSize>("pixels");
+    QTest::newRow("1") << 1.0 << QSize(714, 110);
+    QTest::newRow("1.25") << 1.25 << QSize(1071, 165);
+    QTest::newRow("1.5") << 1.5 << QSize(1071, 165);
+    QTest::newRow("1.75") << 1.75 << QSize(1428, 220);
+    QTest::newRow("2") << 2.0 << QSize(1428, 220);
+    QTest::newRow("3") << 3.0 << QSize(1428, 220);
+  }
+  void bannerForEachScale() {
+    QFETCH(qreal, ratio);
+    QFETCH(QSize, pixels);
+    const QPixmap banner = BannerFor(ratio);
+    QCOMPARE(banner.size(), pixels);
+    QCOMPARE(banner.deviceIndependentSize(), QSizeF(714, 110));
+    // The purple of the banner's background, in every picture.
+    const QColor corner = banner.toImage().pixelColor(pixels.width() / 2, 1);
+    QVERIFY2(corner.red() < 0x80 && corner.blue() > 0x40 && corner.green() < 0x40,
+             qPrintable(corner.name()));
+  }
+
+  void bannerAtScaleOneIsTheBitmap() {
+    const QImage bitmap(QStringLiteral(PASSPORT_RESOURCES_DIR "/banner.bmp"), "bmp");
+    QCOMPARE(bitmap.size(), QSize(714, 110));
+    QCOMPARE(BannerFor(1.0).toImage().convertToFormat(bitmap.format()), bitmap);
+    WindowDriver window;
+    QVERIFY(window.Active());
+    QCOMPARE(window.Find<QLabel>("Image1")->pixmap().toImage().convertToFormat(bitmap.format()),
+             bitmap);
+  }
+
+  // Run at the scale of the test's environment; ctest runs it at 1 and at
+  // 1.25, where the style's own frame lost its sides.
+  void memoFrames() {
+    WindowDriver window;
+    QVERIFY(window.Active());
+    const qreal ratio = qEnvironmentVariable("QT_SCALE_FACTOR", "1").toDouble();
+    // Grabbed in the window, where a memo lies at a fraction of a device
+    // pixel at a fractional scale.
+    const struct {
+      int page;
+      const char* name;
+    } memos[] = {{0, "descr1"}, {0, "descr2"}, {1, "coldescr"}};
+    for (const auto& [page, name] : memos) {
+      window.ShowPage(page);
+      const QImage shown = window.form().grab().toImage();
+      QCOMPARE(shown.devicePixelRatio(), ratio);
+      auto* memo = window.Find<MemoEdit>(name);
+      const QPoint at = memo->mapTo(&window.form(), QPoint(0, 0));
+      const int left = static_cast<int>(std::floor(at.x() * ratio));
+      const int right = static_cast<int>(std::ceil((at.x() + memo->width()) * ratio));
+      const int middle = static_cast<int>((at.y() + memo->height() / 2) * ratio);
+      const QColor base = memo->palette().color(QPalette::Base);
+      const QColor window_colour = memo->palette().color(QPalette::Window);
+      // Within the outermost window pixel on each side lies a frame line:
+      // darker than both the text area and the window.
+      const int edge = static_cast<int>(std::ceil(ratio)) + 1;
+      const auto line_between = [&](int from, int to) {
+        for (int x = from; x < to; ++x) {
+          const QColor colour = shown.pixelColor(x, middle);
+          if (colour.lightness() < base.lightness() - 40 &&
+              colour.lightness() < window_colour.lightness() - 20) {
+            return true;
+          }
+        }
+        return false;
+      };
+      QVERIFY2(line_between(left, left + edge), name);
+      QVERIFY2(line_between(right - edge, right), name);
+    }
+  }
+};
+
+PASSPORT_TEST_MAIN(HighDpiTest)
+
+#include "high_dpi_test.moc"

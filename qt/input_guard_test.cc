@@ -1,0 +1,290 @@
+// Text that reaches the boxes by every way there is: typing, pasting, an
+// input method, and the accessible text interface that assistive
+// technology writes through; and what that interface shows of the window.
+#include <QAccessible>
+#include <QAccessibleEditableTextInterface>
+#include <QDropEvent>
+#include <QFrame>
+#include <QGroupBox>
+#include <QInputMethodEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMimeData>
+#include <QRadioButton>
+#include <QTest>
+#include <algorithm>
+#include <cstdint>
+#include <memory>
+
+#include "qt/memo_edit.h"
+#include "qt/test_support.h"
+#include "qt/text_input.h"
+#include "qt/tform1.h"
+
+class InputGuardTest : public QObject {
+  Q_OBJECT
+
+ private:
+  std::unique_ptr<WindowDriver> window_;
+
+  template <typename T = QWidget>
+  T* Find(const char* name) {
+    return window_->Find<T>(name);
+  }
+  QByteArray Text(const char* name) {
+    return QByteArray::fromStdString(window_->form().ReadText(name));
+  }
+  static QAccessibleInterface* Accessible(QObject* object) {
+    return QAccessible::queryAccessibleInterface(object);
+  }
+  // Writes as assistive technology does: the whole text replaced.
+  void SetThroughAccessibility(const char* name, const QString& text) {
+    QAccessibleInterface* box = Accessible(Find(name));
+    QVERIFY(box != nullptr && box->editableTextInterface() != nullptr);
+    box->editableTextInterface()->replaceText(0, box->textInterface()->characterCount(), text);
+  }
+
+ private slots:
+  void init() {
+    window_ = std::make_unique<WindowDriver>();
+    QVERIFY(window_->Active());
+  }
+
+  void cleanup() {
+    window_.reset();
+    QTRY_VERIFY(QApplication::topLevelWidgets().isEmpty());
+  }
+
+  // Every way into a box: what it held, the text that came in, and what it
+  // holds then; an empty note means the text was taken.
+  void everyWayIn_data() {
+    QTest::addColumn<QString>("control");
+    QTest::addColumn<QString>("way");
+    QTest::addColumn<QString>("before");
+    QTest::addColumn<QString>("entered");
+    QTest::addColumn<QByteArray>("after");
+    QTest::addColumn<QString>("note");
+    const QString cjk =
+        "Символ «日» (U+65E5) не вводится: в файле паспорта (Windows-1251) его нет.";
+    const QString smile =
+        "Символ «☺» (U+263A) не вводится: в файле паспорта (Windows-1251) его нет.";
+    const QString o_bar =
+        "Символ «ө» (U+04E9) не вводится: в файле паспорта (Windows-1251) его нет.";
+    for (const char* control : {"Title", "descr1"}) {
+      QTest::addRow("%s: accessibility refused", control)
+          << control << "accessibility"
+          << "Работа"
+          << "Проверка 日本 ☺" << W("Работа") << cjk;
+      QTest::addRow("%s: accessibility composed", control)
+          << control << "accessibility"
+          << ""
+          << "Сергеи\u0306 Ёлкин" << W("Сергей Ёлкин") << QString();
+      QTest::addRow("%s: accessibility plain", control) << control << "accessibility"
+                                                        << "x"
+                                                        << "Проверка" << W("Проверка") << QString();
+      QTest::addRow("%s: paste refused", control) << control << "paste"
+                                                  << "ab"
+                                                  << "Mo ☺" << QByteArray("ab") << smile;
+      QTest::addRow("%s: paste composed", control) << control << "paste"
+                                                   << ""
+                                                   << "и\u0306од" << W("йод") << QString();
+      QTest::addRow("%s: typing refused", control) << control << "typing"
+                                                   << ""
+                                                   << "Гө" << W("Г") << o_bar;
+      QTest::addRow("%s: drop refused", control) << control << "drop"
+                                                 << "ab"
+                                                 << "x☺" << QByteArray("ab") << smile;
+      QTest::addRow("%s: drop composed", control) << control << "drop"
+                                                  << ""
+                                                  << "и\u0306" << W("й") << QString();
+      QTest::addRow("%s: input method refused", control) << control << "input method"
+                                                         << "а"
+                                                         << "ө" << W("а") << o_bar;
+      QTest::addRow("%s: input method composed", control) << control << "input method"
+                                                          << ""
+                                                          << "е\u0308" << W("ё") << QString();
+    }
+    QTest::addRow("memo: accessibility keeps the lines it put back")
+        << "descr2"
+        << "accessibility"
+        << "one\ntwo"
+        << "☺" << QByteArray("one\r\ntwo") << smile;
+    QTest::addRow("line: typing a combining mark after its letter")
+        << "indf"
+        << "typing"
+        << ""
+        << "Зои\u0306ка" << W("Зойка") << QString();
+    QTest::addRow("memo: typing a combining mark after its letter")
+        << "coldescr"
+        << "typing"
+        << ""
+        << "Зои\u0306ка" << W("Зойка") << QString();
+  }
+  void everyWayIn() {
+    QFETCH(QString, control);
+    QFETCH(QString, way);
+    QFETCH(QString, before);
+    QFETCH(QString, entered);
+    QFETCH(QByteArray, after);
+    QFETCH(QString, note);
+    const QByteArray name = control.toLatin1();
+    window_->ShowPage(name == "indf" || name == "coldescr" ? 1 : 0);
+    const QStringList lines = before.split(u'\n');
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+      if (i > 0) window_->Press(Qt::Key_Return);
+      window_->Type(name.constData(), lines[i]);
+    }
+    if (way == "accessibility") {
+      SetThroughAccessibility(name.constData(), entered);
+    } else if (way == "paste") {
+      window_->Paste(name.constData(), entered);
+    } else if (way == "drop") {
+      QWidget* box = Find(name.constData());
+      QWidget* target =
+          qobject_cast<MemoEdit*>(box) ? static_cast<MemoEdit*>(box)->viewport() : box;
+      QMimeData data;
+      data.setText(entered);
+      const QPointF at(target->width() - 2, target->height() / 2);
+      QDragEnterEvent enter(at.toPoint(), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+      QApplication::sendEvent(target, &enter);
+      QDropEvent drop(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+      QApplication::sendEvent(target, &drop);
+      QVERIFY(drop.isAccepted() || !note.isEmpty());
+    } else if (way == "typing") {
+      window_->Type(name.constData(), entered);
+    } else {
+      QInputMethodEvent event;
+      event.setCommitString(entered);
+      QApplication::sendEvent(Find(name.constData()), &event);
+    }
+    QApplication::processEvents();
+    QCOMPARE(Text(name.constData()), after);
+    RefusalBalloon* balloon = RefusalBalloon::Shown();
+    if (note.isEmpty()) {
+      QCOMPARE(balloon, nullptr);
+    } else {
+      QVERIFY(balloon != nullptr);
+      QCOMPARE(balloon->text(), note);
+      // Below the box, where the user looks.
+      QWidget* box = Find(name.constData());
+      QVERIFY(balloon->geometry().top() >= box->mapToGlobal(QPoint(0, 0)).y());
+      QVERIFY(balloon->geometry().top() <= box->mapToGlobal(QPoint(0, box->height())).y() + 1);
+      // What a screen reader hears: a notification.
+      QCOMPARE(Accessible(balloon)->role(), QAccessible::Notification);
+      QCOMPARE(Accessible(balloon)->text(QAccessible::Name), note);
+      // It stays through the release of the key, and goes with the next one.
+      QTest::keyRelease(QApplication::focusWidget(), Qt::Key_V);
+      QVERIFY(balloon->isVisible());
+      QTest::keyClick(QApplication::focusWidget(), Qt::Key_End);
+      QVERIFY(!balloon->isVisible());
+    }
+    // Nothing the boxes hold can stop a save with a box about the code page.
+    QVERIFY(window_->form().ReadText(name.constData()) == after.toStdString());
+  }
+
+  // The memo's record of its text, against a plain string: long texts cut
+  // into pieces, edits across the pieces' borders, removals of whole pieces.
+  void pieceTextKeepsTheText() {
+    PieceText pieces;
+    QString plain;
+    std::uint32_t seed = 12345;
+    const auto next = [&seed](std::uint32_t bound) {
+      seed = seed * 1103515245u + 12345u;
+      return static_cast<qsizetype>((seed >> 8) % bound);
+    };
+    const auto text_of = [](qsizetype length, qsizetype step) {
+      QString text;
+      for (qsizetype i = 0; i < length; ++i)
+        text += QChar(static_cast<char16_t>(u'а' + (i + step) % 32));
+      return text;
+    };
+    const struct {
+      qsizetype from, length, inserted;
+    } fixed[] = {{0, 0, 300000}, {65536, 0, 1}, {65535, 2, 3}, {131072, 65536, 0},
+                 {0, 70000, 0},  {0, 0, 0},     {164466, 0, 5}};  // the last at the end
+    for (const auto& edit : fixed) {
+      QVERIFY(edit.from + edit.length <= plain.size());
+      const QString text = text_of(edit.inserted, edit.from);
+      pieces.Replace(edit.from, edit.length, text);
+      plain.replace(edit.from, edit.length, text);
+      QCOMPARE(pieces.size(), plain.size());
+      QCOMPARE(pieces.Mid(0, pieces.size()), plain);
+    }
+    for (int step = 0; step < 3000; ++step) {
+      const qsizetype from = next(static_cast<std::uint32_t>(plain.size() + 1));
+      const qsizetype length = std::min(plain.size() - from, next(step % 50 == 0 ? 150000 : 40));
+      const QString text = text_of(next(step % 97 == 0 ? 140000 : 8), step);
+      pieces.Replace(from, length, text);
+      plain.replace(from, length, text);
+      QCOMPARE(pieces.size(), plain.size());
+      const qsizetype at = next(static_cast<std::uint32_t>(plain.size() + 1));
+      const qsizetype span = std::min(plain.size() - at, next(70000));
+      QCOMPARE(pieces.Mid(at, span), plain.mid(at, span));
+    }
+    QCOMPARE(pieces.Mid(0, pieces.size()), plain);
+  }
+
+  void panelsAreGroupsInsideTheWindow() {
+    for (const char* name : {"Panel1", "Panel2"}) {
+      QAccessibleInterface* panel = Accessible(Find<QFrame>(name));
+      QCOMPARE(panel->role(), QAccessible::Grouping);
+      QCOMPARE(panel->parent()->object(), Find("TabSheet2"));
+    }
+    QCOMPARE(Accessible(Find("Panel1"))->text(QAccessible::Name),
+             QString("2.2. Информация об авторе индивидуальной работы"));
+    QCOMPARE(Accessible(Find("Panel2"))->text(QAccessible::Name),
+             QString("2.3. Информация о коллективе авторов"));
+  }
+
+  void radioSetsAreNamedGroups_data() {
+    QTest::addColumn<QString>("page");
+    QTest::addColumn<QString>("heading");
+    QTest::addColumn<QStringList>("buttons");
+    QTest::newRow("sections") << "TabSheet1"
+                              << "Label5" << QStringList{"rsub1", "rsub2", "rsub3", "rsub4",
+                                                         "rsub5", "rsub6", "rsub7"};
+    QTest::newRow("author kind") << "TabSheet2"
+                                 << "Label13" << QStringList{"rind", "rcol"};
+  }
+  void radioSetsAreNamedGroups() {
+    QFETCH(QString, page);
+    QFETCH(QString, heading);
+    QFETCH(QStringList, buttons);
+    QAccessibleInterface* container = Accessible(Find(page.toLatin1().constData()));
+    QAccessibleInterface* label = Accessible(Find<QLabel>(heading.toLatin1().constData()));
+    QAccessibleInterface* group = nullptr;
+    for (int i = 0; i < container->childCount(); ++i) {
+      QAccessibleInterface* child = container->child(i);
+      QVERIFY2(child->role() != QAccessible::RadioButton, "a radio button outside its group");
+      if (child->role() == QAccessible::Grouping &&
+          child->text(QAccessible::Name) == label->text(QAccessible::Name)) {
+        group = child;
+      }
+    }
+    QVERIFY(group != nullptr);
+    QCOMPARE(container->indexOfChild(group) >= 0, true);
+    QCOMPARE(group->childCount(), buttons.size());
+    for (int i = 0; i < buttons.size(); ++i) {
+      QAccessibleInterface* button = group->child(i);
+      QCOMPARE(button->object()->objectName(), buttons[i]);
+      QCOMPARE(button->role(), QAccessible::RadioButton);
+      QCOMPARE(button->parent(), group);
+      QCOMPARE(group->indexOfChild(button), i);
+      QVERIFY(button->state().checkable);
+      QVERIFY(!button->state().checked);
+      const auto labels = button->relations(QAccessible::Label);
+      QVERIFY(!labels.isEmpty());
+      QCOMPARE(labels.last().first, label);
+    }
+    // Pressing selects, as a click does, and never clears.
+    QAccessibleInterface* last = group->child(static_cast<int>(buttons.size()) - 1);
+    last->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    QVERIFY(last->state().checked);
+    last->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    QVERIFY(Find<QRadioButton>(buttons.last().toLatin1().constData())->isChecked());
+  }
+};
+
+PASSPORT_TEST_MAIN(InputGuardTest)
+
+#include "input_guard_test.moc"
