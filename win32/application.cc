@@ -135,6 +135,13 @@ LRESULT CALLBACK Application::WindowProc(HWND window, UINT message, WPARAM w, LP
         ::PostMessageW(app->main_form_->Handle(), WM_CLOSE, 0, 0);
         return 0;
       }
+      // Restored from the taskbar button, the application shows its window.
+      if ((w & 0xFFF0) == SC_RESTORE && app != nullptr && app->main_form_ != nullptr) {
+        const LRESULT result = ::DefWindowProcW(window, message, w, l);
+        ::ShowWindow(app->main_form_->Handle(), SW_SHOW);
+        ::SetActiveWindow(app->main_form_->Handle());
+        return result;
+      }
       break;
     case WM_ACTIVATE:
       // Coming back from the taskbar, the main window takes the activation.
@@ -180,7 +187,6 @@ void Application::ShowMainWindow(TForm1& form, int show_command) {
   switch (WindowStartFor(show_command)) {
     case WindowStart::kMinimized:
       // Only the taskbar button shows; restoring it brings the window.
-      ::ShowWindow(form.Handle(), SW_SHOWNOACTIVATE);
       ::ShowWindow(window_.get(), SW_SHOWMINNOACTIVE);
       break;
     case WindowStart::kMaximized:

@@ -503,7 +503,9 @@ LRESULT TForm1::HandleFormMessage(HWND window, UINT message, WPARAM w, LPARAM l)
       return 0;
     case WM_SYSCOMMAND:
       // Minimising the main window minimises the application to its button.
+      // The window hides itself: Windows hides only pop-ups with their owner.
       if ((w & 0xFFF0) == SC_MINIMIZE && ::GetWindow(window, GW_OWNER) != nullptr) {
+        ::ShowWindow(window, SW_HIDE);
         ::ShowWindow(::GetWindow(window, GW_OWNER), SW_MINIMIZE);
         return 0;
       }
