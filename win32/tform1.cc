@@ -179,7 +179,8 @@ void TForm1::MakeFonts(int dpi) {
   // controls, like every place and size, follow the window font's line
   // height. The ratio is taken to the same font's 96-dpi line height, which
   // is the description's 13 pixels where MS Sans Serif itself is installed.
-  win::Font window = MakeFont(::MulDiv(11, dpi, 96), false);
+  // The window font is 8 points: 11 pixels at 96 dpi, 16 at 144.
+  win::Font window = MakeFont(::MulDiv(8, dpi, 72), false);
   line_height_96_ = LineHeight(MakeFont(11, false).get());
   line_height_ = LineHeight(window.get());
   fonts_[static_cast<std::size_t>(form::Font::kWindow)] = std::move(window);
@@ -308,25 +309,40 @@ void TForm1::ShowPage(int index) {
 }
 
 void TForm1::UpdateScrollBars() {
+  // The area the client would have without scroll bars, and the bars the
+  // content needs in it: one bar can make the other needed.
   RECT client;
   ::GetClientRect(window_.get(), &client);
+  const LONG_PTR style = ::GetWindowLongPtrW(window_.get(), GWL_STYLE);
+  const int bar_width = ::GetSystemMetrics(SM_CXVSCROLL);
+  const int bar_height = ::GetSystemMetrics(SM_CYHSCROLL);
+  int width = client.right + ((style & WS_VSCROLL) != 0 ? bar_width : 0);
+  int height = client.bottom + ((style & WS_HSCROLL) != 0 ? bar_height : 0);
   const form::WindowDescription& description = form::Window();
+  const int content_width = Scaled(description.content_width);
+  const int content_height = Scaled(description.content_height);
+  bool horizontal = content_width > width;
+  const bool vertical = content_height > (horizontal ? height - bar_height : height);
+  if (vertical) width -= bar_width;
+  horizontal = content_width > width;
+  if (horizontal) height -= bar_height;
+
   SCROLLINFO info{};
   info.cbSize = sizeof(info);
   info.fMask = SIF_RANGE | SIF_PAGE;
   info.nMin = 0;
-  info.nMax = Scaled(description.content_width) - 1;
-  info.nPage = static_cast<UINT>(client.right);
+  info.nMax = content_width - 1;
+  info.nPage = static_cast<UINT>(std::max(width, 0));
   ::SetScrollInfo(window_.get(), SB_HORZ, &info, TRUE);
-  info.nMax = Scaled(description.content_height) - 1;
-  info.nPage = static_cast<UINT>(client.bottom);
+  info.nMax = content_height - 1;
+  info.nPage = static_cast<UINT>(std::max(height, 0));
   ::SetScrollInfo(window_.get(), SB_VERT, &info, TRUE);
   // Growing the window may leave nothing to scroll: the content comes back.
   info.fMask = SIF_POS;
   ::GetScrollInfo(window_.get(), SB_HORZ, &info);
-  const int x = info.nPos;
+  const int x = horizontal ? info.nPos : 0;
   ::GetScrollInfo(window_.get(), SB_VERT, &info);
-  ScrollTo(x, info.nPos);
+  ScrollTo(x, vertical ? info.nPos : 0);
 }
 
 void TForm1::ScrollTo(int x, int y) {

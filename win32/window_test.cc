@@ -470,6 +470,79 @@ TEST_F(WindowTest, StartState) {
   EXPECT_TRUE(passport::TakeSnapshot(*form_) == passport::WorkPassport{});
 }
 
+// Scroll bars only while the client area is smaller than the content;
+// enlarging the window moves and stretches nothing.
+TEST_F(WindowTest, ScrollBarsOnlyWhenTheContentDoesNotFit) {
+  const auto bars = [this] {
+    const LONG style = ::GetWindowLongW(form_->Handle(), GWL_STYLE);
+    return std::pair<bool, bool>{(style & WS_HSCROLL) != 0, (style & WS_VSCROLL) != 0};
+  };
+  const auto place = [this](const char* name) {
+    RECT r;
+    ::GetWindowRect(H(name), &r);
+    ::MapWindowPoints(HWND_DESKTOP, form_->Handle(), reinterpret_cast<POINT*>(&r), 2);
+    return std::vector<LONG>{r.left, r.top, r.right - r.left, r.bottom - r.top};
+  };
+  EXPECT_EQ(bars(), std::make_pair(false, false));
+  const std::vector<LONG> button = {208, 672, 329, 25};
+  EXPECT_EQ(place("Button1"), button);
+  ::SetWindowPos(form_->Handle(), nullptr, 0, 0, 500, 400, SWP_NOMOVE | SWP_NOZORDER);
+  Pump();
+  EXPECT_EQ(bars(), std::make_pair(true, true));
+  ::SendMessageW(form_->Handle(), WM_VSCROLL, SB_BOTTOM, 0);
+  ::SendMessageW(form_->Handle(), WM_HSCROLL, SB_BOTTOM, 0);
+  RECT client;
+  ::GetClientRect(form_->Handle(), &client);
+  // Scrolled to the end, the save button's bottom right is the client's.
+  const std::vector<LONG> moved = place("Button1");
+  EXPECT_EQ(moved[1] + moved[3] - (697 - 672 - 25), client.bottom);
+  EXPECT_EQ(moved[0] - 208, client.right - 713);
+  ::SetWindowPos(form_->Handle(), nullptr, 0, 0, 1000, 900, SWP_NOMOVE | SWP_NOZORDER);
+  Pump();
+  EXPECT_EQ(bars(), std::make_pair(false, false));
+  EXPECT_EQ(place("Button1"), button);
+  ::ShowWindow(form_->Handle(), SW_MAXIMIZE);
+  Pump();
+  EXPECT_EQ(place("Button1"), button);
+}
+
+// On a screen of 144 dpi the window font grows with the resolution, and
+// every place, size and set font with the window font's line height.
+TEST(ResolutionTest, EverythingScalesByTheWindowFontsLineHeight) {
+  TForm1 form(App()->Handle(), 144);
+  const auto line_height = [](int height) {
+    HFONT font = ::CreateFontW(-height, 0, 0, 0, FW_NORMAL, 0, 0, 0, RUSSIAN_CHARSET, 0, 0, 0, 0,
+                               L"MS Sans Serif");
+    win::ScreenDc dc(::GetDC(nullptr));
+    TEXTMETRICW metrics{};
+    {
+      win::Selected selected(dc.get(), font);
+      ::GetTextMetricsW(dc.get(), &metrics);
+    }
+    ::DeleteObject(font);
+    return static_cast<int>(metrics.tmHeight);
+  };
+  const int now = line_height(16), before = line_height(11);  // 8 pt at 144 and 96 dpi
+  ASSERT_GT(now, before);
+  RECT place;
+  ::GetWindowRect(form.Control("PageControl1"), &place);
+  ::MapWindowPoints(HWND_DESKTOP, form.Handle(), reinterpret_cast<POINT*>(&place), 2);
+  EXPECT_EQ(place.left, ::MulDiv(16, now, before));
+  EXPECT_EQ(place.top, ::MulDiv(136, now, before));
+  EXPECT_EQ(place.right - place.left, ::MulDiv(681, now, before));
+  LOGFONTW font{};
+  ::GetObjectW(reinterpret_cast<HFONT>(::SendMessageW(form.Control("Label2"), WM_GETFONT, 0, 0)),
+               sizeof(font), &font);
+  EXPECT_EQ(font.lfHeight, -::MulDiv(13, now, before));
+  ::GetObjectW(reinterpret_cast<HFONT>(::SendMessageW(form.Control("ID"), WM_GETFONT, 0, 0)),
+               sizeof(font), &font);
+  EXPECT_EQ(font.lfHeight, -16);
+  // The outer size stays; the larger content scrolls.
+  ::GetWindowRect(form.Handle(), &place);
+  EXPECT_EQ(place.right - place.left, 721);
+  EXPECT_EQ(place.bottom - place.top, 734);
+}
+
 // ---- Keys ---------------------------------------------------------------
 
 TEST_F(WindowTest, TabCycles) {
