@@ -191,6 +191,28 @@ void TForm1::MakeFonts(int dpi) {
   }
 }
 
+void TForm1::ApplyResolution(int dpi) {
+  // The old fonts stay until no control uses them.
+  const std::array<win::Font, 5> old = std::move(fonts_);
+  MakeFonts(dpi);
+  ScrollTo(0, 0);
+  ::SendMessageW(window_.get(), WM_SETFONT, reinterpret_cast<WPARAM>(FontFor(form::Font::kWindow)),
+                 FALSE);
+  for (const Built& control : controls_) {
+    const form::Component& c = *control.description;
+    const HFONT font = FontFor(c.font);
+    ::SendMessageW(control.window, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
+    if (c.kind == Kind::kPage) continue;
+    SIZE size{Scaled(c.width), Scaled(c.height)};
+    if (c.kind == Kind::kLabel) size = CaptionSize(control.window, font);
+    ::SetWindowPos(control.window, nullptr, Scaled(c.left), Scaled(c.top), size.cx, size.cy,
+                   SWP_NOZORDER | SWP_NOACTIVATE);
+  }
+  PlacePages();
+  UpdateScrollBars();
+  ::InvalidateRect(window_.get(), nullptr, TRUE);
+}
+
 HFONT TForm1::FontFor(form::Font font) const {
   return fonts_[static_cast<std::size_t>(font)].get();
 }
@@ -534,6 +556,15 @@ LRESULT TForm1::HandleFormMessage(HWND window, UINT message, WPARAM w, LPARAM l)
       return 0;
     case WM_QUERYENDSESSION:
       return TRUE;
+    case WM_DPICHANGED: {
+      // Moved to a screen of another resolution, the window is laid out for
+      // it as it would have been there from the start; its outer size stays.
+      const auto* suggested = reinterpret_cast<const RECT*>(l);
+      ApplyResolution(HIWORD(w));
+      ::SetWindowPos(window, nullptr, suggested->left, suggested->top, 0, 0,
+                     SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+      return 0;
+    }
     default:
       break;
   }

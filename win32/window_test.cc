@@ -508,8 +508,17 @@ TEST_F(WindowTest, ScrollBarsOnlyWhenTheContentDoesNotFit) {
 
 // On a screen of 144 dpi the window font grows with the resolution, and
 // every place, size and set font with the window font's line height.
-TEST(ResolutionTest, EverythingScalesByTheWindowFontsLineHeight) {
-  TForm1 form(App()->Handle(), 144);
+class ResolutionTest : public ::testing::TestWithParam<bool> {};
+
+// Made for 144 dpi, or made for 96 and moved to a screen of 144.
+TEST_P(ResolutionTest, EverythingScalesByTheWindowFontsLineHeight) {
+  const bool moved = GetParam();
+  TForm1 form(App()->Handle(), moved ? 96 : 144);
+  if (moved) {
+    RECT suggested{249, 15, 249 + 721, 15 + 734};
+    ::SendMessageW(form.Handle(), WM_DPICHANGED, MAKEWPARAM(144, 144),
+                   reinterpret_cast<LPARAM>(&suggested));
+  }
   const auto line_height = [](int height) {
     HFONT font = ::CreateFontW(-height, 0, 0, 0, FW_NORMAL, 0, 0, 0, RUSSIAN_CHARSET, 0, 0, 0, 0,
                                L"MS Sans Serif");
@@ -541,7 +550,12 @@ TEST(ResolutionTest, EverythingScalesByTheWindowFontsLineHeight) {
   ::GetWindowRect(form.Handle(), &place);
   EXPECT_EQ(place.right - place.left, 721);
   EXPECT_EQ(place.bottom - place.top, 734);
+  // A label sizes itself again, in its larger font.
+  ::GetWindowRect(form.Control("Label2"), &place);
+  EXPECT_GT(place.right - place.left, 182 + 8);
 }
+
+INSTANTIATE_TEST_SUITE_P(MadeOrMoved, ResolutionTest, ::testing::Bool());
 
 // ---- Keys ---------------------------------------------------------------
 
@@ -892,7 +906,8 @@ TEST_F(WindowTest, BoxesCarryTheirDescriptionsNames) {
       EXPECT_EQ(text.description, c.accessible_description) << c.name;
     }
   }
-  if (answered == 0) GTEST_SKIP() << "the accessibility library gives no names here";
+  // Wine's annotation service answers E_NOTIMPL; Windows' gives the names.
+  if (answered == 0) GTEST_SKIP() << "the accessibility library keeps no annotations here";
 }
 
 // ---- The application object ----------------------------------------------
