@@ -864,6 +864,11 @@ TEST_F(WindowTest, BoxesRefuseWhatTheFileCannotHold) {
   EXPECT_EQ(Text("techno"), u"ok");
   ::SendMessageW(H("techno"), EM_REPLACESEL, TRUE, reinterpret_cast<LPARAM>(L"!"));
   EXPECT_EQ(Text("techno"), u"ok!");
+  // What an input method enters one character at a time is judged alike.
+  ::SendMessageW(H("techno"), WM_IME_CHAR, 0x4E00, 1);
+  ::SendMessageW(H("techno"), WM_IME_CHAR, L'Ы', 1);
+  Pump();  // Windows posts it on as WM_CHAR
+  EXPECT_EQ(Text("techno"), u"ok!Ы");
   // The identifier box takes letters, the class boxes any length.
   Type("ID", u"abc");
   EXPECT_EQ(Text("ID"), u"abc");
