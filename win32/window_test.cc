@@ -917,6 +917,27 @@ TEST_F(WindowTest, BoxesCarryTheirDescriptionsNames) {
 
 // ---- The application object ----------------------------------------------
 
+// The manifest that passport.exe and this test share asks for common
+// controls 6 (visual styles) and per-monitor resolution awareness.
+TEST(ManifestTest, CommonControlsSixAndPerMonitorResolution) {
+  // Only common controls 6 make buttons that know their ideal size.
+  const HWND button = ::CreateWindowExW(0, L"BUTTON", L"x", WS_POPUP, 0, 0, 10, 10, nullptr,
+                                        nullptr, nullptr, nullptr);
+  SIZE ideal{};
+  EXPECT_TRUE(::SendMessageW(button, BCM_GETIDEALSIZE, 0, reinterpret_cast<LPARAM>(&ideal)));
+  ::DestroyWindow(button);
+
+  using GetContext = HANDLE(WINAPI*)();
+  using GetAwareness = int(WINAPI*)(HANDLE);
+  const HMODULE user = ::GetModuleHandleW(L"user32.dll");
+  const auto context = reinterpret_cast<GetContext>(
+      reinterpret_cast<void*>(::GetProcAddress(user, "GetThreadDpiAwarenessContext")));
+  const auto awareness = reinterpret_cast<GetAwareness>(
+      reinterpret_cast<void*>(::GetProcAddress(user, "GetAwarenessFromDpiAwarenessContext")));
+  if (context == nullptr || awareness == nullptr) GTEST_SKIP() << "no resolution awareness here";
+  EXPECT_EQ(awareness(context()), 2);  // DPI_AWARENESS_PER_MONITOR_AWARE
+}
+
 TEST(ApplicationTest, TitleFromTheProgramFile) {
   wchar_t path[MAX_PATH] = {};
   ::GetModuleFileNameW(nullptr, path, MAX_PATH);
