@@ -16,7 +16,6 @@ constexpr wchar_t kFormClass[] = L"TForm1";
 constexpr wchar_t kContainerClass[] = L"TPassportContainer";
 constexpr wchar_t kImageClass[] = L"TPassportImage";
 constexpr int kFirstControlId = 100;
-constexpr std::size_t kPageCount = 4;
 
 using form::Kind;
 
@@ -160,6 +159,8 @@ TForm1::TForm1(HWND owner, int dpi) {
     UpdateScrollBars();
     Annotate(*this);
   } catch (...) {
+    // The window goes with the members; its procedure must not reach them.
+    if (window_) ::SetWindowLongPtrW(window_.get(), GWLP_USERDATA, 0);
     Form1 = nullptr;
     throw;
   }
