@@ -25,9 +25,10 @@ namespace {
 
 using form::Kind;
 
-// The window's own labels size themselves to their captions in Wine's
-// stand-in for MS Sans Serif, whose widths differ by a pixel or two.
-constexpr int kLabelTolerance = 4;
+// Labels size themselves to their captions. In Wine's Russian MS Sans Serif
+// the regular ones come out exactly as described, the bold ones a pixel
+// narrower (the description's widths count the emboldening's overhang).
+constexpr int kLabelTolerance = 1;
 
 std::string W(const char* utf8) { return passport::cp1251::FromUtf8(utf8).value(); }
 
