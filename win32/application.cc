@@ -217,17 +217,22 @@ bool Application::ProcessMessages() {
 
 int Application::Run(const FormFactory& create_main_window, int show_command) {
   std::unique_ptr<TForm1> form;
-  try {
-    form = create_main_window(window_.get(), dpi_);
-  } catch (const std::exception& failure) {
+  const auto fail = [](std::u16string_view class_name, const char* message) {
     const std::wstring path = ProgramPath();
     const std::wstring module = path.substr(path.find_last_of(L"\\/") + 1);
-    const std::u16string text = StartupFailureText(ExceptionClassName(failure), win::Utf16(module),
-                                                   CallerAddress(), failure.what());
+    const std::u16string text =
+        StartupFailureText(class_name, win::Utf16(module), CallerAddress(), message);
     // Task-modal and owned by no window: there is no main window to own it.
     ::MessageBoxW(nullptr, win::Wide(text).c_str(), win::Wide(kApplicationErrorCaption).c_str(),
                   passport::kMbIconError | kMbTaskModal);
     return 1;
+  };
+  try {
+    form = create_main_window(window_.get(), dpi_);
+  } catch (const std::exception& failure) {
+    return fail(ExceptionClassName(failure), failure.what());
+  } catch (...) {
+    return fail(u"Exception", "Unknown exception");
   }
   ShowMainWindow(*form, show_command);
   MSG message;
