@@ -164,6 +164,18 @@ int Application::MessageBox(std::u16string_view text, std::u16string_view captio
   // Application-modal: every window of the program waits for the box, not
   // just its owner; then the window that was active is active again.
   const HWND active = ::GetActiveWindow();
+  // The box shows on the monitor of the window that was active: Windows
+  // centres it on its owner, the application window of no size.
+  if (active != nullptr) {
+    MONITORINFO monitor{};
+    monitor.cbSize = sizeof(monitor);
+    if (::GetMonitorInfoW(::MonitorFromWindow(active, MONITOR_DEFAULTTONEAREST), &monitor)) {
+      const RECT& area = monitor.rcWork;
+      ::SetWindowPos(window_.get(), nullptr, (area.left + area.right) / 2,
+                     (area.top + area.bottom) / 2, 0, 0,
+                     SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    }
+  }
   DisabledWindows disabled;
   ::EnumThreadWindows(::GetCurrentThreadId(), &DisableOne, reinterpret_cast<LPARAM>(&disabled));
   const int answer =
