@@ -20,6 +20,7 @@
 #include "qt/memo_edit.h"
 #include "qt/pictures.h"
 #include "qt/text_input.h"
+#include "window/form_description.h"
 
 // The generated form names its parameter after the window, like the global.
 #if defined(__GNUC__)
@@ -171,7 +172,8 @@ TForm1::TForm1(QWidget* parent) try
   // know it there. For a window, Qt's position is the frame's. Where it does
   // not fit the screen (a small one, or a large scale), it opens reduced to
   // it and shows its scroll bars.
-  PlaceWithin(this, QPoint(249, 15), AvailableAreaAt(QPoint(249, 15)));
+  const QPoint place(form::Window().left, form::Window().top);
+  PlaceWithin(this, place, AvailableAreaAt(place));
   new OuterSize(this);
   KeepFocusInView(ui_->ScrollBox);
 
