@@ -1,8 +1,8 @@
 // The floor of the Windows API: one empty top-level window of the passport
 // window's size, registered, created, shown and served as a program of that
-// kind does it, with nothing in it. bench/run-windows starts it under Wine
-// beside passport.exe, so that Wine's own start-up, which both pay, cancels
-// out of the ratio.
+// kind does it, with nothing in it: the outer size 721 x 734 of the passport
+// window. bench/run-windows starts it under Wine beside passport.exe, so that
+// the ratio shows what the program adds to what any window costs there.
 #include <windows.h>
 
 namespace {
@@ -27,7 +27,7 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int show) {
   window_class.lpszClassName = L"BareWindow";
   if (RegisterClassExW(&window_class) == 0) return 1;
   HWND window = CreateWindowExW(0, L"BareWindow", L"Bare window", WS_OVERLAPPEDWINDOW,
-                                CW_USEDEFAULT, CW_USEDEFAULT, 713, 697, nullptr, nullptr,
+                                CW_USEDEFAULT, CW_USEDEFAULT, 721, 734, nullptr, nullptr,
                                 instance, nullptr);
   if (window == nullptr) return 1;
   ShowWindow(window, show);
