@@ -13,6 +13,7 @@
 #include "qt/dialog_keys.h"
 #include "qt/memo_edit.h"
 #include "qt/text_input.h"
+#include "window/form_description.h"
 
 // The generated form names its parameter after the window, like the global.
 #if defined(__GNUC__)
@@ -81,7 +82,7 @@ TForm1::TForm1(QWidget* parent) try
   setWindowIcon(QIcon(Picture(":/icon.png", "png")));
   ui_->Image1->setPixmap(Picture(":/banner.bmp", "bmp"));
   UsePixelFonts(this);
-  move(249, 15);
+  move(form::Window().left, form::Window().top);
 
   FitLabels(ui_->ClientArea, ui_->Image1, Qt::FindDirectChildrenOnly);
   FitLabels(ui_->PageControl1->currentWidget(), ui_->Image1);

@@ -1,0 +1,94 @@
+#include "win32/accessibility.h"
+
+#include <initguid.h>
+#include <objbase.h>
+#include <oleacc.h>
+
+#include "win32/tform1.h"
+#include "window/form_description.h"
+
+namespace {
+
+// Releases a COM interface.
+template <typename Interface>
+class ComPtr {
+ public:
+  ComPtr() = default;
+  ComPtr(const ComPtr&) = delete;
+  ComPtr& operator=(const ComPtr&) = delete;
+  ~ComPtr() {
+    if (pointer_ != nullptr) pointer_->Release();
+  }
+  Interface** out() { return &pointer_; }
+  Interface* operator->() const { return pointer_; }
+  explicit operator bool() const { return pointer_ != nullptr; }
+
+ private:
+  Interface* pointer_ = nullptr;
+};
+
+// COM for this thread while the value lives, when this call started it.
+class ComScope {
+ public:
+  ComScope() : started_(SUCCEEDED(::CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED))) {}
+  ComScope(const ComScope&) = delete;
+  ComScope& operator=(const ComScope&) = delete;
+  ~ComScope() {
+    if (started_) ::CoUninitialize();
+  }
+
+ private:
+  bool started_;
+};
+
+void SetText(IAccPropServices* services, HWND control, const MSAAPROPID& property,
+             std::u16string_view text) {
+  if (text.empty()) return;
+  const std::wstring wide = win::Wide(text);
+  services->SetHwndPropStr(control, static_cast<DWORD>(OBJID_CLIENT), CHILDID_SELF, property,
+                           wide.c_str());
+}
+
+std::u16string Read(IAccessible* object,
+                    HRESULT (STDMETHODCALLTYPE IAccessible::*get)(VARIANT, BSTR*)) {
+  VARIANT self;
+  self.vt = VT_I4;
+  self.lVal = CHILDID_SELF;
+  BSTR text = nullptr;
+  std::u16string result;
+  if (SUCCEEDED((object->*get)(self, &text)) && text != nullptr) {
+    result = win::Utf16(std::wstring_view(text, ::SysStringLen(text)));
+    ::SysFreeString(text);
+  }
+  return result;
+}
+
+}  // namespace
+
+void Annotate(const TForm1& form) {
+  ComScope com;
+  ComPtr<IAccPropServices> services;
+  if (FAILED(::CoCreateInstance(CLSID_AccPropServices, nullptr, CLSCTX_INPROC_SERVER,
+                                IID_IAccPropServices, reinterpret_cast<void**>(services.out())))) {
+    return;
+  }
+  for (const form::Component& c : form::Components()) {
+    const HWND control = form.Control(c.name);
+    SetText(services.operator->(), control, PROPID_ACC_NAME, c.accessible_name);
+    SetText(services.operator->(), control, PROPID_ACC_DESCRIPTION, c.accessible_description);
+  }
+}
+
+AccessibleText ReadAccessibleText(HWND control) {
+  ComScope com;
+  ComPtr<IAccessible> object;
+  AccessibleText text;
+  if (FAILED(::AccessibleObjectFromWindow(control, static_cast<DWORD>(OBJID_CLIENT),
+                                          IID_IAccessible,
+                                          reinterpret_cast<void**>(object.out())))) {
+    return text;
+  }
+  text.name = Read(object.operator->(), &IAccessible::get_accName);
+  text.description = Read(object.operator->(), &IAccessible::get_accDescription);
+  return text;
+}

@@ -1,0 +1,26 @@
+// What screen readers say for the window's boxes. Windows names a box after
+// the static text before it in the z-order, which here is the drawing order,
+// so each box is given its visible label's text (and each mandatory box its
+// description) by the accessibility interfaces themselves.
+#ifndef WIN32_ACCESSIBILITY_H_
+#define WIN32_ACCESSIBILITY_H_
+
+#include <string>
+
+#include "win32/handles.h"
+
+class TForm1;
+
+/// Annotates every control of |form| that the description names for screen
+/// readers; where Windows has no annotation service, the controls keep what
+/// Windows gives them.
+void Annotate(const TForm1& form);
+
+/// The name and description a screen reader is given for |control|, read
+/// back through the annotation service; empty where there is none.
+struct AccessibleText {
+  std::u16string name, description;
+};
+AccessibleText ReadAccessibleText(HWND control);
+
+#endif  // WIN32_ACCESSIBILITY_H_

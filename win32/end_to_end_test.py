@@ -1,0 +1,242 @@
+#!/usr/bin/env python3
+"""passport.exe under Wine on a private X server, used as a person uses it.
+
+end_to_end_test.py PASSPORT_EXE PREFIX
+
+Run inside `xvfb-run -a`. Makes (or reuses) a Wine prefix that draws on X
+from the test prefix PREFIX, starts the program in a scratch directory, types
+a whole passport with the keyboard alone (Tab, arrows, Space, Ctrl+Tab and
+Cyrillic text through xdotool), saves it with Enter on the save button, closes
+the result box and the window, and compares the file byte for byte with the
+passport written out here by hand. Every Wine process it starts is ended.
+"""
+
+import os
+import shutil
+import subprocess
+import sys
+import tempfile
+import time
+
+# Wine loses non-ASCII keys typed faster than one per 100 ms.
+CYRILLIC_DELAY_MS = 120
+KEY_DELAY_MS = 60
+
+# What the user types, field by field, in the window's Tab order.
+TITLE = "Солнечные часы"
+DESCR1 = ["Модель часов", "из картона"]
+DESCR2 = "Осмотреть модель"
+TECHNO = "Не требуется"
+PUBADDRESS = "г. Тверь, ул. Советская, 5"
+PUBEMAIL = "sun@example.org"
+PUBPHONE = "(4822) 12-34-56"
+INDF, INDI, INDC = "Иванов", "Пётр", "7Б"
+TCH = {
+    "tchindex": "170000",
+    "tchf": "Смирнова",
+    "tchi": "Анна",
+    "tcho": "Сергеевна",
+    "tchaddress": "ул. Школьная, 1",
+    "tchphone": "33-44-55",
+    "tchemail": "anna@example.org",
+    "tchjob": "учитель",
+}
+SCH = {
+    "schname": "Школа № 1",
+    "schdir": "Петров Иван Иванович",
+    "schindex": "170001",
+    "schaddress": "ул. Школьная, 1",
+    "schphone": "11-22-33",
+    "schemail": "school@example.org",
+}
+ID = "550123"
+
+
+def expected_file():
+    """The passport file as the format lays it out, written here by hand."""
+    lines = [
+        "#v 1.0",
+        "#Электронный паспорт работы " + ID,
+        "Название работы:" + TITLE,
+        "Раздел1:FALSE",
+        "Раздел2:FALSE",
+        "Раздел3:TRUE",
+        "Раздел4:FALSE",
+        "Раздел5:FALSE",
+        "Раздел6:FALSE",
+        "Дополнительный раздел:TRUE",
+        "Описание работы:" + "\r\n".join(DESCR1),
+        "Порядок знакомства:" + DESCR2,
+        "Требования:" + TECHNO,
+        "Контактный адрес:" + PUBADDRESS,
+        "Контактный e-mail:" + PUBEMAIL,
+        "Контактный телефон:" + PUBPHONE,
+        "Индивидуальная:TRUE",
+        "Коллективная:FALSE",
+        "Фамилия автора:" + INDF,
+        "Имя автора:" + INDI,
+        "Класс автора:" + INDC,
+        "Название коллектива:",
+        "Описание коллектива:",
+    ]
+    for member in range(1, 7):
+        lines += [f"Фамилия автора {member}:", f"Имя автора {member}:",
+                  f"Класс автора {member}:"]
+    lines += [
+        "Фамилия педагога:" + TCH["tchf"],
+        "Имя педагога:" + TCH["tchi"],
+        "Отчество педагога:" + TCH["tcho"],
+        "Должность педагога:" + TCH["tchjob"],
+        "Почтовый индекс педагога:" + TCH["tchindex"],
+        "Почтовый адрес педагога:" + TCH["tchaddress"],
+        "Телефон педагога:" + TCH["tchphone"],
+        "E-mail педагога:" + TCH["tchemail"],
+        "Название образовательного учреждения:" + SCH["schname"],
+        "Фамилия, имя, отчество директора:" + SCH["schdir"],
+        "Почтовый индекс образовательного учреждения:" + SCH["schindex"],
+        "Почтовый адрес образовательного учреждения:" + SCH["schaddress"],
+        "Телефон образовательного учреждения:" + SCH["schphone"],
+        "E-mail образовательного учреждения:" + SCH["schemail"],
+    ]
+    assert len(lines) == 55
+    return "".join(line + "\r\n" for line in lines).encode("cp1251")
+
+
+def run(*command, env=None, timeout=60):
+    return subprocess.run(command, env=env, timeout=timeout, check=True,
+                          stdout=subprocess.PIPE, stderr=subprocess.STDOUT).stdout
+
+
+def x_prefix(test_prefix, env):
+    """A copy of the test prefix whose windows are drawn on X."""
+    prefix = test_prefix + "-x11"
+    if not os.path.exists(os.path.join(prefix, "system.reg")):
+        shutil.rmtree(prefix, ignore_errors=True)
+        shutil.copytree(test_prefix, prefix, symlinks=True)
+        run("wine", "reg", "add", r"HKCU\Software\Wine\Drivers", "/v", "Graphics",
+            "/d", "x11", "/f", env=dict(env, WINEPREFIX=prefix))
+        run("wineserver", "--wait", env=dict(env, WINEPREFIX=prefix))
+    return prefix
+
+
+class Keyboard:
+    def __init__(self, env):
+        self.env = env
+
+    def key(self, *keys, times=1):
+        for _ in range(times):
+            run("xdotool", "key", "--delay", str(KEY_DELAY_MS), *keys, env=self.env)
+
+    def type(self, text):
+        delay = KEY_DELAY_MS if text.isascii() else CYRILLIC_DELAY_MS
+        run("xdotool", "type", "--delay", str(delay), text, env=self.env, timeout=120)
+
+    def tab(self, times=1):
+        self.key("Tab", times=times)
+
+
+def fill(keys):
+    """Types the whole passport from the first focus, the page control."""
+    # Page 1: the boxes in Tab order, then the section group (its first
+    # button is the stop while none is selected), then the check box.
+    keys.tab()
+    keys.type(TITLE)
+    keys.tab()
+    keys.type(DESCR1[0])
+    keys.key("Return")
+    keys.type(DESCR1[1])
+    keys.tab()
+    keys.type(DESCR2)
+    keys.tab()
+    keys.type(TECHNO)
+    keys.tab()
+    keys.type(PUBADDRESS)
+    keys.tab()
+    keys.type(PUBEMAIL)
+    keys.tab()
+    keys.type(PUBPHONE)
+    keys.tab()               # rsub1, not selected by Tab
+    keys.key("Down", times=2)  # rsub2, then rsub3, each selected
+    keys.tab()               # addsub
+    keys.key("space")
+    keys.tab()               # ID
+    keys.type(ID)
+    keys.tab(2)              # Button1, then the page control
+    keys.key("ctrl+Tab")     # page 2
+    keys.tab()               # rind, the group's stop
+    keys.key("space")        # individual: the collective's panel goes
+    keys.tab()
+    keys.type(INDF)
+    keys.tab()
+    keys.type(INDI)
+    keys.tab()
+    keys.type(INDC)
+    keys.tab(3)              # ID, Button1, the page control
+    keys.key("ctrl+Tab")     # page 3
+    for name in ("tchindex", "tchf", "tchi", "tcho", "tchaddress", "tchphone", "tchemail",
+                 "tchjob"):
+        keys.tab()
+        keys.type(TCH[name])
+    keys.tab(3)
+    keys.key("ctrl+Tab")     # page 4
+    for name in ("schname", "schdir", "schindex", "schaddress", "schphone", "schemail"):
+        keys.tab()
+        keys.type(SCH[name])
+    keys.tab(2)              # ID, Button1
+    keys.key("Return")       # save
+
+
+def main():
+    if len(sys.argv) != 3:
+        sys.exit("usage: end_to_end_test.py PASSPORT_EXE PREFIX")
+    program, test_prefix = (os.path.realpath(a) for a in sys.argv[1:])
+    if "DISPLAY" not in os.environ:
+        sys.exit("end_to_end_test: no X display; run it inside xvfb-run -a")
+    env = dict(os.environ, WINEDEBUG="-all", WINEARCH="win64",
+               WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d",
+               HOME=os.path.join(os.path.dirname(test_prefix), "wine-home"))
+    prefix = x_prefix(test_prefix, env)
+    env["WINEPREFIX"] = prefix
+    started = time.monotonic()
+    with tempfile.TemporaryDirectory(prefix="passport-e2e-") as scratch:
+        shutil.copy(program, os.path.join(scratch, "passport.exe"))
+        process = subprocess.Popen(["wine", "passport.exe"], cwd=scratch, env=env,
+                                   stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        try:
+            run("xdotool", "search", "--sync", "--onlyvisible", "--name",
+                "Электронный паспорт работы", env=env, timeout=60)
+            time.sleep(0.5)
+            keys = Keyboard(env)
+            fill(keys)
+            run("xdotool", "search", "--sync", "--onlyvisible", "--name",
+                "Результат сохранения электронного паспорта работы", env=env, timeout=30)
+            time.sleep(0.3)
+            keys.key("Return")  # the result box's OK
+            time.sleep(0.3)
+            keys.key("alt+F4")  # asks nothing
+            code = process.wait(timeout=30)
+        finally:
+            if process.poll() is None:
+                process.kill()
+            subprocess.run(["wineserver", "-k"], env=env, timeout=30)
+        if code != 0:
+            sys.exit(f"end_to_end_test: passport.exe ended with {code}")
+        path = os.path.join(scratch, ID + ".txt")
+        if not os.path.exists(path):
+            sys.exit(f"end_to_end_test: no {ID}.txt; the directory holds {os.listdir(scratch)}")
+        with open(path, "rb") as saved:
+            written = saved.read()
+    expected = expected_file()
+    if written != expected:
+        for number, (got, want) in enumerate(zip(written.split(b"\r\n"), expected.split(b"\r\n"))):
+            if got != want:
+                print(f"line {number + 1}: got {got.decode('cp1251')!r}, "
+                      f"expected {want.decode('cp1251')!r}")
+        sys.exit(f"end_to_end_test: the file differs ({len(written)} bytes, "
+                 f"{len(expected)} expected)")
+    print(f"end_to_end_test: the typed passport saved byte for byte in "
+          f"{time.monotonic() - started:.0f} s")
+
+
+if __name__ == "__main__":
+    main()

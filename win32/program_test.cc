@@ -1,0 +1,219 @@
+// passport.exe itself, started as a launcher starts it: its title from its
+// file's name, its show command, and how it ends.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "win32/handles.h"
+
+namespace {
+
+// The program, built beside this test, copied under |name| into a directory
+// of its own: Windows' names ignore case.
+std::filesystem::path ProgramCopy(const wchar_t* name) {
+  static int copies = 0;
+  wchar_t self[MAX_PATH] = {};
+  ::GetModuleFileNameW(nullptr, self, MAX_PATH);
+  const std::filesystem::path dir = std::filesystem::path(self).parent_path();
+  const std::filesystem::path copy = dir / "program-test" / std::to_wstring(++copies) / name;
+  std::filesystem::create_directories(copy.parent_path());
+  std::filesystem::remove(copy);
+  std::filesystem::copy_file(dir / "passport.exe", copy);
+  return copy;
+}
+
+struct Found {
+  DWORD process;
+  HWND application = nullptr;  // the unowned window with the taskbar button
+  HWND main = nullptr;         // the window it owns
+};
+
+BOOL CALLBACK FindWindows(HWND window, LPARAM l) {
+  auto* found = reinterpret_cast<Found*>(l);
+  DWORD process = 0;
+  ::GetWindowThreadProcessId(window, &process);
+  if (process != found->process) return TRUE;
+  wchar_t cls[64] = {};
+  ::GetClassNameW(window, cls, 64);
+  if (std::wstring(cls) == L"TForm1") found->main = window;
+  if (::GetWindow(window, GW_OWNER) == nullptr &&
+      (::GetWindowLongW(window, GWL_STYLE) & WS_CAPTION)) {
+    found->application = window;
+  }
+  return TRUE;
+}
+
+// A running copy of the program.
+class Running {
+ public:
+  Running(const std::filesystem::path& program, int show_command) {
+    std::wstring command = L"\"" + program.wstring() + L"\"";
+    STARTUPINFOW info{};
+    info.cb = sizeof(info);
+    if (show_command >= 0) {
+      info.dwFlags = STARTF_USESHOWWINDOW;
+      info.wShowWindow = static_cast<WORD>(show_command);
+    }
+    started_ = ::CreateProcessW(program.c_str(), command.data(), nullptr, nullptr, FALSE, 0,
+                                nullptr, nullptr, &info, &process_) != FALSE;
+    if (!started_) return;
+    ::WaitForInputIdle(process_.hProcess, 20000);
+    // The windows show once the loop runs.
+    for (int i = 0; i < 200 && (found_.main == nullptr || !::IsWindowVisible(found_.application));
+         ++i) {
+      found_ = Found{process_.dwProcessId};
+      ::EnumWindows(&FindWindows, reinterpret_cast<LPARAM>(&found_));
+      ::Sleep(50);
+    }
+  }
+  Running(const Running&) = delete;
+  Running& operator=(const Running&) = delete;
+  ~Running() {
+    if (!started_) return;
+    if (::WaitForSingleObject(process_.hProcess, 0) == WAIT_TIMEOUT) {
+      ::TerminateProcess(process_.hProcess, 99);
+    }
+    ::CloseHandle(process_.hThread);
+    ::CloseHandle(process_.hProcess);
+  }
+  bool started() const { return started_; }
+  const Found& windows() const { return found_; }
+  // Waits for the end; the exit code, or -1 when it does not end.
+  long ExitCode() {
+    if (::WaitForSingleObject(process_.hProcess, 20000) != WAIT_OBJECT_0) return -1;
+    DWORD code = 0;
+    ::GetExitCodeProcess(process_.hProcess, &code);
+    return static_cast<long>(code);
+  }
+
+ private:
+  bool started_ = false;
+  PROCESS_INFORMATION process_{};
+  Found found_{0};
+};
+
+TEST(ProgramTest, TitleFromTheFileNameOnTheTaskbarButton) {
+  const struct {
+    const wchar_t* file;
+    const wchar_t* title;
+  } cases[] = {
+      {L"PASSPORT.EXE", L"Passport"}, {L"my.tool.exe", L"my"}, {L"passport.exe", L"passport"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.title, c.title + wcslen(c.title)));
+    Running program(ProgramCopy(c.file), -1);
+    ASSERT_TRUE(program.started());
+    ASSERT_NE(program.windows().main, nullptr);
+    ASSERT_NE(program.windows().application, nullptr);
+    EXPECT_EQ(win::WindowText(program.windows().application), c.title);
+    EXPECT_EQ(win::Utf16(win::WindowText(program.windows().main)), u"Электронный паспорт работы ");
+    EXPECT_EQ(::GetWindow(program.windows().main, GW_OWNER), program.windows().application);
+    ::PostMessageW(program.windows().main, WM_CLOSE, 0, 0);
+    EXPECT_EQ(program.ExitCode(), 0);
+  }
+}
+
+TEST(ProgramTest, EveryWayOfClosingEndsWithZeroAndAsksNothing) {
+  const struct {
+    const char* way;
+    bool to_application;
+    UINT message;
+    WPARAM w;
+  } cases[] = {
+      {"close box, Alt+F4", false, WM_SYSCOMMAND, SC_CLOSE},
+      {"close message", false, WM_CLOSE, 0},
+      {"Close on the taskbar button", true, WM_SYSCOMMAND, SC_CLOSE},
+  };
+  const std::filesystem::path program_file = ProgramCopy(L"passport.exe");
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.way);
+    Running program(program_file, -1);
+    ASSERT_NE(program.windows().main, nullptr);
+    ::PostMessageW(c.to_application ? program.windows().application : program.windows().main,
+                   c.message, c.w, 0);
+    EXPECT_EQ(program.ExitCode(), 0);
+  }
+}
+
+TEST(ProgramTest, EndOfSessionIsAgreedTo) {
+  Running program(ProgramCopy(L"passport.exe"), -1);
+  ASSERT_NE(program.windows().main, nullptr);
+  DWORD_PTR answer = 0;
+  ASSERT_TRUE(::SendMessageTimeoutW(program.windows().main, WM_QUERYENDSESSION, 0, 0,
+                                    SMTO_ABORTIFHUNG, 10000, &answer));
+  EXPECT_EQ(answer, static_cast<DWORD_PTR>(TRUE));
+  ::PostMessageW(program.windows().main, WM_CLOSE, 0, 0);
+  EXPECT_EQ(program.ExitCode(), 0);
+}
+
+TEST(ProgramTest, ShowCommandOfTheLauncher) {
+  const std::filesystem::path program_file = ProgramCopy(L"passport.exe");
+  {
+    Running program(program_file, SW_SHOWMAXIMIZED);
+    ASSERT_NE(program.windows().main, nullptr);
+    EXPECT_TRUE(::IsZoomed(program.windows().main));
+    ::PostMessageW(program.windows().main, WM_CLOSE, 0, 0);
+    EXPECT_EQ(program.ExitCode(), 0);
+  }
+  {
+    Running program(program_file, SW_SHOWMINNOACTIVE);
+    ASSERT_NE(program.windows().main, nullptr);
+    // Only the taskbar button shows.
+    EXPECT_TRUE(::IsIconic(program.windows().application));
+    EXPECT_FALSE(::IsWindowVisible(program.windows().main));
+    ::PostMessageW(program.windows().main, WM_CLOSE, 0, 0);
+    EXPECT_EQ(program.ExitCode(), 0);
+  }
+  {
+    Running program(program_file, SW_SHOWNORMAL);
+    ASSERT_NE(program.windows().main, nullptr);
+    EXPECT_FALSE(::IsZoomed(program.windows().main));
+    EXPECT_TRUE(::IsWindowVisible(program.windows().main));
+    // Minimising the window minimises the application to its button.
+    ::SendMessageW(program.windows().main, WM_SYSCOMMAND, SC_MINIMIZE, 0);
+    EXPECT_TRUE(::IsIconic(program.windows().application));
+    EXPECT_FALSE(::IsWindowVisible(program.windows().main));
+    ::SendMessageW(program.windows().application, WM_SYSCOMMAND, SC_RESTORE, 0);
+    EXPECT_TRUE(::IsWindowVisible(program.windows().main));
+    ::PostMessageW(program.windows().main, WM_CLOSE, 0, 0);
+    EXPECT_EQ(program.ExitCode(), 0);
+  }
+}
+
+TEST(ProgramTest, OneFileNeedingOnlySystemLibraries) {
+  wchar_t self[MAX_PATH] = {};
+  ::GetModuleFileNameW(nullptr, self, MAX_PATH);
+  const std::filesystem::path program = std::filesystem::path(self).parent_path() / "passport.exe";
+  EXPECT_LE(std::filesystem::file_size(program), 2u * 1024 * 1024);
+  // Loaded as data, its import table names only Windows' own libraries.
+  const HMODULE image = ::LoadLibraryExW(program.c_str(), nullptr, DONT_RESOLVE_DLL_REFERENCES);
+  ASSERT_NE(image, nullptr);
+  const auto* base = reinterpret_cast<const unsigned char*>(image);
+  const auto* nt = reinterpret_cast<const IMAGE_NT_HEADERS*>(
+      base + reinterpret_cast<const IMAGE_DOS_HEADER*>(base)->e_lfanew);
+  const IMAGE_DATA_DIRECTORY& imports =
+      nt->OptionalHeader.DataDirectory[IMAGE_DIRECTORY_ENTRY_IMPORT];
+  std::vector<std::string> names;
+  for (const auto* entry =
+           reinterpret_cast<const IMAGE_IMPORT_DESCRIPTOR*>(base + imports.VirtualAddress);
+       entry->Name != 0; ++entry) {
+    std::string name = reinterpret_cast<const char*>(base + entry->Name);
+    for (char& ch : name) ch = static_cast<char>(::tolower(static_cast<unsigned char>(ch)));
+    names.push_back(name);
+  }
+  const std::vector<std::string> system = {"comctl32.dll", "gdi32.dll", "kernel32.dll",
+                                           "msvcrt.dll",   "ole32.dll", "oleacc.dll",
+                                           "oleaut32.dll", "user32.dll"};
+  for (const std::string& name : names) {
+    EXPECT_NE(std::find(system.begin(), system.end(), name), system.end()) << name;
+  }
+  EXPECT_NE(::FindResourceW(image, L"MAINICON", RT_GROUP_ICON), nullptr);
+  EXPECT_NE(::FindResourceW(image, MAKEINTRESOURCEW(1), RT_MANIFEST), nullptr);
+  EXPECT_NE(::FindResourceW(image, MAKEINTRESOURCEW(1), RT_VERSION), nullptr);
+  EXPECT_NE(::FindResourceW(image, L"BANNER", RT_BITMAP), nullptr);
+  ::FreeLibrary(image);
+}
+
+}  // namespace

@@ -1,0 +1,12 @@
+// The guard on what enters an edit box or memo, however it comes.
+#ifndef WIN32_TEXT_GUARD_H_
+#define WIN32_TEXT_GUARD_H_
+
+#include "win32/handles.h"
+
+/// Makes |edit| refuse, with a beep, any text with a character that the
+/// passport file cannot hold: typed (WM_CHAR), pasted (WM_PASTE) or set by
+/// a message (WM_SETTEXT, EM_REPLACESEL).
+void GuardTextInput(HWND edit);
+
+#endif  // WIN32_TEXT_GUARD_H_

@@ -1,0 +1,106 @@
+// The program's one window on the Windows API: the identifier, four pages of
+// passport fields and the save button, built from the window's description.
+#ifndef WIN32_TFORM1_H_
+#define WIN32_TFORM1_H_
+
+#include <array>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "passport/save_command.h"
+#include "win32/handles.h"
+#include "window/form_description.h"
+
+/// The main window. It makes its 121 controls once, as described, and changes
+/// nothing in them but which author panel shows.
+class TForm1 final : public passport::WindowOperations {
+ public:
+  /// Builds the window, hidden, owned by |owner|, for a screen of |dpi| dots
+  /// per inch. Throws std::runtime_error when Windows refuses a part of it.
+  TForm1(HWND owner, int dpi);
+  TForm1(const TForm1&) = delete;
+  TForm1& operator=(const TForm1&) = delete;
+  ~TForm1() override;
+
+  /// The save command of the save button.
+  void Button1Click(HWND Sender);
+  /// The work is individual: its author's panel shows, the collective's hides.
+  void rindClick(HWND Sender);
+  /// The work is collective: the collective's panel shows, the author's hides.
+  void rcolClick(HWND Sender);
+
+  std::string ReadText(std::string_view control) override;
+  bool ReadChecked(std::string_view control) override;
+  int ShowMessageBox(std::string_view text, std::string_view caption, std::uint32_t flags) override;
+
+  HWND Handle() const { return window_.get(); }
+  /// The control named |name|, or nullptr.
+  HWND Control(std::string_view name) const;
+  /// The description of |control|, or nullptr when it is none of the window's.
+  const form::Component* ComponentOf(HWND control) const;
+
+  /// The page shown, from 0.
+  int ShownPage() const;
+  /// Shows page |index| (from 0) as a click on its tab does.
+  void ShowPage(int index);
+
+  /// Applies the window's own keys (Tab, the arrows on buttons, Ctrl+Tab,
+  /// Enter) to |message|; true when it has been handled so.
+  bool HandleDialogKey(const MSG& message);
+
+  /// Selects a radio button as the user does: clears the others of its
+  /// container and fires its click event; nothing when it is selected.
+  void SelectRadioButton(HWND button);
+  /// Whether Tab stops at |control| now.
+  bool IsTabStop(HWND control) const;
+  /// Every control that can take the focus, in the window's tab walk.
+  std::vector<HWND> TabWalk() const;
+
+  /// A length of the description in this screen's pixels.
+  int Scaled(int length) const;
+  /// Whether the user has closed the window.
+  bool Closed() const { return closed_; }
+
+  /// The window procedures of the window, its pages and panels, its banner.
+  static LRESULT CALLBACK FormProc(HWND window, UINT message, WPARAM w, LPARAM l);
+  static LRESULT CALLBACK ContainerProc(HWND window, UINT message, WPARAM w, LPARAM l);
+  static LRESULT CALLBACK ImageProc(HWND window, UINT message, WPARAM w, LPARAM l);
+
+ private:
+  struct Built {
+    const form::Component* description;
+    HWND window;
+  };
+
+  LRESULT HandleFormMessage(HWND window, UINT message, WPARAM w, LPARAM l);
+  LRESULT HandleCommand(WPARAM w, LPARAM l);
+
+  void MakeFonts(int dpi);
+  HFONT FontFor(form::Font font) const;
+  void MakeControl(std::size_t index);
+  void PlacePages();
+  void UpdateScrollBars();
+  void ScrollTo(int x, int y);
+  const Built* Find(std::string_view name) const;
+  std::vector<const Built*> ChildrenInTabOrder(std::string_view container) const;
+  HWND NextInContainer(HWND from, bool forward) const;
+  void MoveFocus(bool forward);
+
+  win::Window window_;
+  std::array<win::Font, 5> fonts_;
+  win::Bitmap banner_;
+  int line_height_ = 13;     // the window font's line height on this screen
+  int line_height_96_ = 13;  // and on a 96-dpi one
+  std::vector<Built> controls_;
+  HWND saved_focus_ = nullptr;
+  int scroll_x_ = 0, scroll_y_ = 0;
+  // Windows clicks a radio button that the keyboard focuses; Tab must not.
+  bool focusing_by_tab_ = false;
+  bool closed_ = false;
+};
+
+/// The main window while it exists.
+extern TForm1* Form1;
+
+#endif  // WIN32_TFORM1_H_

@@ -1,0 +1,898 @@
+// The Windows window driven in-process through its real controls: texts set
+// by messages, clicks, pages chosen on their tabs, keys through the window's
+// message loop; every message box read and closed by a CBT hook.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "passport/passport.h"
+#include "win32/accessibility.h"
+#include "win32/application.h"
+#include "win32/tform1.h"
+#include "window/form_description.h"
+#include "window/title.h"
+
+namespace {
+
+using form::Kind;
+
+// The window's own labels size themselves to their captions in Wine's
+// stand-in for MS Sans Serif, whose widths differ by a pixel or two.
+constexpr int kLabelTolerance = 4;
+
+std::string W(const char* utf8) { return passport::cp1251::FromUtf8(utf8).value(); }
+
+std::string Name(HWND window) {
+  const form::Component* c = Form1 == nullptr ? nullptr : Form1->ComponentOf(window);
+  if (c != nullptr) return std::string(c->name);
+  if (Form1 != nullptr && window == Form1->Handle()) return "Form1";
+  return window == nullptr ? "<none>" : "<other>";
+}
+
+std::wstring ClassOf(HWND window) {
+  wchar_t name[64] = {};
+  ::GetClassNameW(window, name, 64);
+  return name;
+}
+
+/// One message box as it showed before the hook closed it.
+struct ShownBox {
+  std::u16string text, caption;
+  std::uint32_t icon = 0;  // 0x10 error, 0x40 information
+  int buttons = 0;
+  bool main_window_enabled = true;
+};
+
+/// Reads every message box of this thread as it becomes active and presses
+/// its OK button, while it lives.
+class BoxCloser {
+ public:
+  BoxCloser() : hook_(::SetWindowsHookExW(WH_CBT, &Hook, nullptr, ::GetCurrentThreadId())) {
+    current_ = this;
+  }
+  BoxCloser(const BoxCloser&) = delete;
+  BoxCloser& operator=(const BoxCloser&) = delete;
+  ~BoxCloser() { current_ = nullptr; }
+  std::vector<ShownBox> boxes;
+
+ private:
+  static BOOL CALLBACK ReadChild(HWND child, LPARAM l) {
+    auto* box = reinterpret_cast<ShownBox*>(l);
+    const std::wstring cls = ClassOf(child);
+    if (_wcsicmp(cls.c_str(), L"Button") == 0) {
+      ++box->buttons;
+    } else if (_wcsicmp(cls.c_str(), L"Static") == 0) {
+      if ((::GetWindowLongW(child, GWL_STYLE) & SS_TYPEMASK) == SS_ICON) {
+        const auto icon = reinterpret_cast<HICON>(::SendMessageW(child, STM_GETICON, 0, 0));
+        if (icon == ::LoadIconW(nullptr, IDI_HAND)) box->icon = 0x10;
+        if (icon == ::LoadIconW(nullptr, IDI_ASTERISK)) box->icon = 0x40;
+      } else if (const std::wstring text = win::WindowText(child); !text.empty()) {
+        box->text = win::Utf16(text);
+      }
+    }
+    return TRUE;
+  }
+
+  // A box is read once its own loop runs, when its controls are filled in
+  // whatever its kind: the hook only notes it.
+  static LRESULT CALLBACK Hook(int code, WPARAM w, LPARAM l) {
+    if (code == HCBT_ACTIVATE && current_ != nullptr) {
+      const auto window = reinterpret_cast<HWND>(w);
+      if (ClassOf(window) == L"#32770" && current_->pending_ == nullptr) {
+        current_->pending_ = window;
+        current_->timer_ = ::SetTimer(nullptr, 0, 10, &ReadAndClose);
+      }
+    }
+    return ::CallNextHookEx(nullptr, code, w, l);
+  }
+
+  static void CALLBACK ReadAndClose(HWND, UINT, UINT_PTR timer, DWORD) {
+    ::KillTimer(nullptr, timer);
+    if (current_ == nullptr || current_->pending_ == nullptr) return;
+    const HWND window = std::exchange(current_->pending_, nullptr);
+    ShownBox box;
+    box.caption = win::Utf16(win::WindowText(window));
+    ::EnumChildWindows(window, &ReadChild, reinterpret_cast<LPARAM>(&box));
+    box.main_window_enabled = Form1 != nullptr && ::IsWindowEnabled(Form1->Handle());
+    current_->boxes.push_back(box);
+    ::PostMessageW(window, WM_COMMAND, IDOK, 0);
+  }
+
+  HWND pending_ = nullptr;
+  UINT_PTR timer_ = 0;
+  static inline BoxCloser* current_ = nullptr;
+  win::Hook hook_;
+};
+
+/// A fresh empty current directory for the life of the value.
+class ScratchDir {
+ public:
+  ScratchDir() : previous_(std::filesystem::current_path()) {
+    path_ = std::filesystem::temp_directory_path() /
+            ("passport-window-test-" + std::to_string(::GetCurrentProcessId()));
+    std::filesystem::remove_all(path_);
+    std::filesystem::create_directories(path_);
+    std::filesystem::current_path(path_);
+  }
+  ScratchDir(const ScratchDir&) = delete;
+  ScratchDir& operator=(const ScratchDir&) = delete;
+  ~ScratchDir() {
+    std::filesystem::current_path(previous_);
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(path_)) {
+      ::SetFileAttributesW(entry.path().c_str(), FILE_ATTRIBUTE_NORMAL);
+    }
+    std::filesystem::remove_all(path_);
+  }
+  std::string Read(const char* name) const {
+    std::ifstream in(path_ / name, std::ios::binary);
+    if (!in) return "<missing>";
+    std::ostringstream content;
+    content << in.rdbuf();
+    return content.str();
+  }
+  void Write(const char* name, const std::string& content) const {
+    std::ofstream(path_ / name, std::ios::binary) << content;
+  }
+  bool Empty() const { return std::filesystem::is_empty(path_); }
+  const std::filesystem::path& path() const { return path_; }
+
+ private:
+  std::filesystem::path previous_, path_;
+};
+
+class WindowTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    form_ = std::make_unique<TForm1>(App()->Handle(), 96);
+    App()->ShowMainWindow(*form_, SW_SHOWNORMAL);
+    ::SetForegroundWindow(form_->Handle());
+    Pump();
+  }
+  void TearDown() override {
+    form_.reset();
+    Pump();
+    EXPECT_EQ(Form1, nullptr);
+  }
+
+  static void Pump() { App()->ProcessMessages(); }
+  HWND H(const char* name) const {
+    const HWND control = form_->Control(name);
+    EXPECT_NE(control, nullptr) << name;
+    return control;
+  }
+  static std::string FocusName() { return Name(::GetFocus()); }
+
+  // A key pressed and let go on the focused control, through the loop.
+  static void Press(WPARAM key, bool control = false, bool shift = false) {
+    BYTE state[256];
+    ::GetKeyboardState(state);
+    BYTE saved[256];
+    std::copy(std::begin(state), std::end(state), saved);
+    state[VK_CONTROL] = control ? 0x80 : 0;
+    state[VK_SHIFT] = shift ? 0x80 : 0;
+    ::SetKeyboardState(state);
+    const HWND focus = ::GetFocus();
+    ::PostMessageW(focus, WM_KEYDOWN, key, 1);
+    Pump();
+    ::PostMessageW(::GetFocus(), WM_KEYUP, key, static_cast<LPARAM>(0xC0000001u));
+    Pump();
+    ::SetKeyboardState(saved);
+  }
+  // Focuses the box and types |text| character by character.
+  void Type(const char* name, std::u16string_view text) {
+    ::SetFocus(H(name));
+    for (char16_t unit : text) {
+      ::PostMessageW(::GetFocus(), WM_CHAR, unit, 1);
+      Pump();
+    }
+  }
+  void SetText(const char* name, std::u16string_view text) {
+    ::SendMessageW(H(name), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(win::Wide(text).c_str()));
+  }
+  std::u16string Text(const char* name) const { return win::Utf16(win::WindowText(H(name))); }
+  bool Checked(const char* name) const {
+    return ::SendMessageW(H(name), BM_GETCHECK, 0, 0) == BST_CHECKED;
+  }
+  bool Visible(const char* name) const { return ::IsWindowVisible(H(name)) != FALSE; }
+  // A click on the button as the mouse gives it.
+  void Click(const char* name) {
+    ::SendMessageW(H(name), BM_CLICK, 0, 0);
+    Pump();
+  }
+  // A click on the tab of page |index|, from 0.
+  void ShowPage(int index) {
+    const HWND tabs = H("PageControl1");
+    RECT tab;
+    ::SendMessageW(tabs, TCM_GETITEMRECT, static_cast<WPARAM>(index),
+                   reinterpret_cast<LPARAM>(&tab));
+    const LPARAM at = MAKELPARAM((tab.left + tab.right) / 2, (tab.top + tab.bottom) / 2);
+    ::PostMessageW(tabs, WM_LBUTTONDOWN, MK_LBUTTON, at);
+    ::PostMessageW(tabs, WM_LBUTTONUP, 0, at);
+    Pump();
+    ASSERT_EQ(form_->ShownPage(), index);
+  }
+  // The Tab (or Shift+Tab) cycle from the page control.
+  std::vector<std::string> Cycle(bool forward) {
+    ::SetFocus(H("PageControl1"));
+    std::vector<std::string> names{FocusName()};
+    for (int i = 0; i < 60; ++i) {
+      Press(VK_TAB, false, !forward);
+      if (FocusName() == "PageControl1") break;
+      names.push_back(FocusName());
+    }
+    return names;
+  }
+  // Fills every mandatory field of an individual work of section 3.
+  void FillComplete() {
+    Type("ID", u"550000");
+    ShowPage(0);
+    Type("Title", u"Солнечные часы");
+    Click("rsub3");
+    Type("descr1", u"ab");
+    Press(VK_RETURN);
+    Type("descr1", u"c");
+    Type("descr2", u"Осмотреть модель");
+    Type("pubemail", u"sun@example.org");
+    ShowPage(1);
+    Click("rind");
+    Type("indf", u"Иванов");
+    Type("indi", u"Пётр");
+    ShowPage(2);
+    Type("tchf", u"Смирнова");
+    Type("tchi", u"Анна");
+    Type("tcho", u"Сергеевна");
+    Type("tchjob", u"учитель");
+    Type("tchindex", u"123456");
+    Type("tchaddress", u"ул. Школьная, 1");
+    ShowPage(3);
+    Type("schname", u"Школа № 1");
+    Type("schdir", u"Петров Иван Иванович");
+    Type("schindex", u"123456");
+    Type("schaddress", u"ул. Школьная, 1");
+  }
+  static passport::WorkPassport CompleteRecord() {
+    passport::WorkPassport p;
+    p.ID = "550000";
+    p.Title = W("Солнечные часы");
+    p.rsub3 = true;
+    p.descr1 = "ab\r\nc";
+    p.descr2 = W("Осмотреть модель");
+    p.pubemail = "sun@example.org";
+    p.rind = true;
+    p.indf = W("Иванов");
+    p.indi = W("Пётр");
+    p.tchf = W("Смирнова");
+    p.tchi = W("Анна");
+    p.tcho = W("Сергеевна");
+    p.tchjob = W("учитель");
+    p.tchindex = "123456";
+    p.tchaddress = W("ул. Школьная, 1");
+    p.schname = W("Школа № 1");
+    p.schdir = W("Петров Иван Иванович");
+    p.schindex = "123456";
+    p.schaddress = W("ул. Школьная, 1");
+    return p;
+  }
+
+  std::unique_ptr<TForm1> form_;
+};
+
+// ---- The one description --------------------------------------------------
+
+Kind KindOf(HWND window) {
+  const std::wstring cls = ClassOf(window);
+  const LONG style = ::GetWindowLongW(window, GWL_STYLE);
+  if (_wcsicmp(cls.c_str(), L"Static") == 0) return Kind::kLabel;
+  if (cls == L"TPassportImage") return Kind::kImage;
+  if (_wcsicmp(cls.c_str(), L"Edit") == 0) {
+    return (style & ES_MULTILINE) != 0 ? Kind::kMemo : Kind::kEdit;
+  }
+  if (cls == WC_TABCONTROLW) return Kind::kPageControl;
+  if (cls == L"TPassportContainer") {
+    return ClassOf(::GetParent(window)) == WC_TABCONTROLW ? Kind::kPage : Kind::kPanel;
+  }
+  if (_wcsicmp(cls.c_str(), L"Button") == 0) {
+    switch (style & BS_TYPEMASK) {
+      case BS_RADIOBUTTON:
+        return Kind::kRadioButton;
+      case BS_AUTOCHECKBOX:
+        return Kind::kCheckBox;
+      case BS_GROUPBOX:
+        return Kind::kRadioGroup;
+      default:
+        return Kind::kButton;
+    }
+  }
+  return static_cast<Kind>(-1);
+}
+
+std::u16string CaptionOf(HWND window, Kind kind) {
+  if (kind == Kind::kPage) {
+    const HWND tabs = ::GetParent(window);
+    const auto count = ::SendMessageW(tabs, TCM_GETITEMCOUNT, 0, 0);
+    int index = 0;
+    for (const form::Component& c : form::Components()) {
+      if (c.kind != Kind::kPage) continue;
+      if (Form1->Control(c.name) == window) break;
+      ++index;
+    }
+    if (index >= count) return u"<no tab>";
+    wchar_t text[64] = {};
+    TCITEMW item{};
+    item.mask = TCIF_TEXT;
+    item.pszText = text;
+    item.cchTextMax = 64;
+    ::SendMessageW(tabs, TCM_GETITEMW, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(&item));
+    return win::Utf16(text);
+  }
+  if (kind == Kind::kLabel || kind == Kind::kButton || kind == Kind::kRadioButton ||
+      kind == Kind::kCheckBox) {
+    return win::Utf16(win::WindowText(window));
+  }
+  return u"";
+}
+
+std::string FontOf(HWND window) {
+  LOGFONTW font{};
+  ::GetObjectW(reinterpret_cast<HFONT>(::SendMessageW(window, WM_GETFONT, 0, 0)), sizeof(font),
+               &font);
+  return std::to_string(font.lfHeight) + (font.lfWeight >= FW_BOLD ? " bold " : " ") +
+         std::string(font.lfFaceName, font.lfFaceName + wcslen(font.lfFaceName));
+}
+
+std::string FontOf(form::Font font) {
+  // The save button's red is the description's; a push button of Windows
+  // draws its caption in the system's colour whatever the font says.
+  return std::to_string(-form::PixelHeight(font)) + (form::IsBold(font) ? " bold " : " ") +
+         "MS Sans Serif";
+}
+
+TEST_F(WindowTest, EveryComponentAsDescribed) {
+  std::vector<std::string> differences;
+  const auto differ = [&](std::string_view name, const char* what, const auto& built,
+                          const auto& described) {
+    if (built != described) differences.push_back(std::string(name) + " " + what);
+  };
+  RECT page_area;
+  ::GetClientRect(H("PageControl1"), &page_area);
+  ::SendMessageW(H("PageControl1"), TCM_ADJUSTRECT, FALSE, reinterpret_cast<LPARAM>(&page_area));
+  for (const form::Component& c : form::Components()) {
+    const HWND window = form_->Control(c.name);
+    if (window == nullptr) {
+      differences.push_back(std::string(c.name) + " missing");
+      continue;
+    }
+    const Kind kind = KindOf(window);
+    differ(c.name, "kind", static_cast<int>(kind), static_cast<int>(c.kind));
+    differ(c.name, "container", Name(::GetParent(window)), std::string(c.container));
+    RECT place;
+    ::GetWindowRect(window, &place);
+    ::MapWindowPoints(HWND_DESKTOP, ::GetParent(window), reinterpret_cast<POINT*>(&place), 2);
+    if (c.kind == Kind::kPage) {
+      differ(c.name, "place", std::vector<LONG>{place.left, place.top, place.right, place.bottom},
+             std::vector<LONG>{page_area.left, page_area.top, page_area.right, page_area.bottom});
+    } else {
+      differ(c.name, "place", std::vector<LONG>{place.left, place.top},
+             std::vector<LONG>{c.left, c.top});
+      const LONG width = place.right - place.left, height = place.bottom - place.top;
+      if (c.kind == Kind::kLabel) {
+        if (std::abs(width - c.width) > kLabelTolerance) {
+          differences.push_back(std::string(c.name) + " width " + std::to_string(width) + " for " +
+                                std::to_string(c.width));
+        }
+        differ(c.name, "height", height, LONG{c.height});
+      } else {
+        differ(c.name, "size", std::vector<LONG>{width, height},
+               std::vector<LONG>{c.width, c.height});
+      }
+      differ(c.name, "font", FontOf(window), FontOf(c.font));
+    }
+    differ(c.name, "caption", CaptionOf(window, kind), std::u16string(c.caption));
+    // Which page shows is the page control's matter.
+    if (c.kind != Kind::kPage) {
+      differ(c.name, "visible", (::GetWindowLongW(window, GWL_STYLE) & WS_VISIBLE) != 0, c.visible);
+    }
+    // Every control that takes the focus is a tab stop, but a radio button
+    // only while it is selected; none is at start.
+    const bool tab_stop = (::GetWindowLongW(window, GWL_STYLE) & WS_TABSTOP) != 0;
+    const bool takes_focus = c.kind == Kind::kEdit || c.kind == Kind::kMemo ||
+                             c.kind == Kind::kCheckBox || c.kind == Kind::kButton ||
+                             c.kind == Kind::kPageControl;
+    differ(c.name, "tab stop", tab_stop, takes_focus && c.tab_order >= 0);
+  }
+  std::string all;
+  for (const std::string& d : differences) all += d + "\n";
+  EXPECT_EQ(all, "");
+}
+
+// Among siblings a later control lies on top; labels and the banner lie
+// beneath them all.
+TEST_F(WindowTest, ZOrderIsCreationOrderLabelsBeneath) {
+  for (const char* container : {"Form1", "TabSheet1", "TabSheet2", "Panel1", "Panel2"}) {
+    SCOPED_TRACE(container);
+    std::vector<std::string> expected, labels;
+    for (const form::Component& c : form::Components()) {
+      if (c.container != container) continue;
+      if (c.kind == Kind::kLabel || c.kind == Kind::kImage) {
+        labels.emplace_back(c.name);
+      } else {
+        expected.insert(expected.begin(), std::string(c.name));
+      }
+    }
+    expected.insert(expected.end(), labels.begin(), labels.end());
+    const HWND parent = std::string_view(container) == "Form1" ? form_->Handle() : H(container);
+    std::vector<std::string> built;
+    for (HWND child = ::GetWindow(parent, GW_CHILD); child != nullptr;
+         child = ::GetWindow(child, GW_HWNDNEXT)) {
+      built.push_back(Name(child));
+    }
+    EXPECT_EQ(built, expected);
+  }
+}
+
+TEST_F(WindowTest, StartState) {
+  EXPECT_EQ(Form1, form_.get());
+  EXPECT_EQ(win::Utf16(win::WindowText(form_->Handle())), u"Электронный паспорт работы ");
+  RECT outer;
+  ::GetWindowRect(form_->Handle(), &outer);
+  EXPECT_EQ(outer.left, 249);
+  EXPECT_EQ(outer.top, 15);
+  EXPECT_EQ(outer.right - outer.left, 721);
+  EXPECT_EQ(outer.bottom - outer.top, 734);
+  const LONG style = ::GetWindowLongW(form_->Handle(), GWL_STYLE);
+  EXPECT_EQ(style & WS_OVERLAPPEDWINDOW, WS_OVERLAPPEDWINDOW);
+  EXPECT_EQ(::GetWindow(form_->Handle(), GW_OWNER), App()->Handle());
+  EXPECT_EQ(form_->ShownPage(), 0);
+  EXPECT_TRUE(Visible("TabSheet1"));
+  EXPECT_FALSE(Visible("TabSheet2"));
+  EXPECT_EQ(FocusName(), "PageControl1");
+  for (const form::Component& c : form::Components()) {
+    if (c.kind == Kind::kEdit || c.kind == Kind::kMemo) {
+      EXPECT_EQ(Text(std::string(c.name).c_str()), u"") << c.name;
+    }
+    if (c.kind == Kind::kRadioButton || c.kind == Kind::kCheckBox) {
+      EXPECT_FALSE(Checked(std::string(c.name).c_str())) << c.name;
+    }
+  }
+  ShowPage(1);
+  EXPECT_TRUE(Visible("Panel1"));
+  EXPECT_TRUE(Visible("Panel2"));
+  EXPECT_FALSE(Visible("RadioGroup2"));
+  EXPECT_TRUE(passport::TakeSnapshot(*form_) == passport::WorkPassport{});
+}
+
+// ---- Keys ---------------------------------------------------------------
+
+TEST_F(WindowTest, TabCycles) {
+  using Names = std::vector<std::string>;
+  const Names tail = {"ID", "Button1"};
+  const Names page1 = {"PageControl1", "Title",      "descr1",   "descr2",
+                       "techno",       "pubaddress", "pubemail", "pubphone"};
+  const Names members = {"c1f", "c1i", "c1c", "c3f", "c5f", "c3i", "c5i", "c3c", "c5c",
+                         "c2f", "c2i", "c2c", "c4f", "c4i", "c4c", "c6f", "c6i", "c6c"};
+  const auto join = [](std::initializer_list<Names> parts) {
+    Names all;
+    for (const Names& part : parts) all.insert(all.end(), part.begin(), part.end());
+    return all;
+  };
+  const struct {
+    int page;
+    const char* select;  // a radio button to select first, or ""
+    Names cycle;
+  } cases[] = {
+      // While no section is selected the first section button is the stop.
+      {0, "", join({page1, {"rsub1", "addsub"}, tail})},
+      {0, "rsub5", join({page1, {"rsub5", "addsub"}, tail})},
+      {1, "",
+       join({{"PageControl1", "rind", "indf", "indi", "indc", "colname", "coldescr"},
+             members,
+             tail})},
+      {1, "rind", join({{"PageControl1", "rind", "indf", "indi", "indc"}, tail})},
+      {1, "rcol", join({{"PageControl1", "rcol", "colname", "coldescr"}, members, tail})},
+      {2, "",
+       join({{"PageControl1", "tchindex", "tchf", "tchi", "tcho", "tchaddress", "tchphone",
+              "tchemail", "tchjob"},
+             tail})},
+      {3, "",
+       join(
+           {{"PageControl1", "schname", "schdir", "schindex", "schaddress", "schphone", "schemail"},
+            tail})},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.page) + " " + c.select);
+    TearDown();
+    SetUp();
+    ShowPage(c.page);
+    if (*c.select != '\0') Click(c.select);
+    EXPECT_EQ(Cycle(true), c.cycle);
+    Names backwards(c.cycle.rbegin(), c.cycle.rend() - 1);
+    backwards.insert(backwards.begin(), "PageControl1");
+    EXPECT_EQ(Cycle(false), backwards);
+  }
+}
+
+TEST_F(WindowTest, TabReachesAGroupWithoutSelectingIt) {
+  ::SetFocus(H("pubphone"));
+  Press(VK_TAB);
+  EXPECT_EQ(FocusName(), "rsub1");
+  EXPECT_FALSE(Checked("rsub1"));
+  Press(VK_SPACE);
+  EXPECT_TRUE(Checked("rsub1"));
+  ShowPage(1);
+  ::SetFocus(H("PageControl1"));
+  Press(VK_TAB);
+  EXPECT_EQ(FocusName(), "rind");
+  EXPECT_FALSE(Checked("rind"));
+  EXPECT_TRUE(Visible("Panel2"));
+  Press(VK_DOWN);
+  EXPECT_EQ(FocusName(), "rcol");
+  EXPECT_TRUE(Checked("rcol"));
+  EXPECT_FALSE(Visible("Panel1"));
+}
+
+TEST_F(WindowTest, ArrowKeys) {
+  const struct {
+    int page;
+    const char* from;
+    WPARAM key;
+    const char* to;
+    const char* selected;  // what is selected afterwards, or ""
+  } cases[] = {
+      {0, "rsub1", VK_DOWN, "rsub2", "rsub2"},
+      {0, "rsub1", VK_RIGHT, "rsub2", "rsub2"},
+      {0, "rsub4", VK_UP, "rsub3", "rsub3"},
+      {0, "rsub7", VK_RIGHT, "addsub", ""},
+      {0, "addsub", VK_DOWN, "Title", ""},  // cyclic, passing the hidden group
+      {0, "addsub", VK_LEFT, "rsub7", "rsub7"},
+      {0, "Title", VK_DOWN, "Title", ""},  // boxes keep their arrows
+      {0, "descr1", VK_UP, "descr1", ""},
+      {0, "Button1", VK_RIGHT, "PageControl1", ""},
+      {0, "Button1", VK_LEFT, "ID", ""},
+      {1, "rind", VK_RIGHT, "rcol", "rcol"},
+      {1, "rcol", VK_DOWN, "rind", "rind"},  // the panels take no focus
+      {1, "rcol", VK_LEFT, "rind", "rind"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.from) + " " + std::to_string(c.key));
+    TearDown();
+    SetUp();
+    ShowPage(c.page);
+    ::SetFocus(H(c.from));
+    Pump();
+    Press(c.key);
+    EXPECT_EQ(FocusName(), c.to);
+    for (const char* radio :
+         {"rsub1", "rsub2", "rsub3", "rsub4", "rsub5", "rsub6", "rsub7", "rind", "rcol"}) {
+      EXPECT_EQ(Checked(radio), std::string_view(radio) == c.selected) << radio;
+    }
+    EXPECT_FALSE(Checked("addsub"));
+  }
+}
+
+TEST_F(WindowTest, CtrlTabChangesPagesFromThePageControlOnly) {
+  ::SetFocus(H("PageControl1"));
+  for (int expected : {1, 2, 3, 0}) {
+    Press(VK_TAB, true);
+    EXPECT_EQ(form_->ShownPage(), expected);
+  }
+  Press(VK_TAB, true, true);
+  EXPECT_EQ(form_->ShownPage(), 3);
+  ShowPage(0);
+  Type("descr1", u"x");
+  Press(VK_TAB, true);
+  EXPECT_EQ(form_->ShownPage(), 1);
+  EXPECT_EQ(Text("descr1"), u"x");
+  EXPECT_EQ(FocusName(), "PageControl1");
+  ::SetFocus(H("ID"));
+  Press(VK_TAB, true);
+  EXPECT_EQ(form_->ShownPage(), 1);
+  EXPECT_EQ(FocusName(), "ID");
+}
+
+TEST_F(WindowTest, EnterAndSpacePressOnlyTheFocusedSaveButton) {
+  ScratchDir dir;
+  BoxCloser boxes;
+  Type("Title", u"x");
+  Press(VK_RETURN);
+  Press(VK_ESCAPE);
+  Type("descr1", u"x");
+  Press(VK_RETURN);
+  EXPECT_TRUE(boxes.boxes.empty());
+  EXPECT_EQ(Text("Title"), u"x");
+  EXPECT_EQ(Text("descr1"), u"x\r\n");
+  ::SetFocus(H("Button1"));
+  Press(VK_RETURN);
+  ASSERT_EQ(boxes.boxes.size(), 1u);
+  Press(VK_SPACE);
+  ASSERT_EQ(boxes.boxes.size(), 2u);
+  EXPECT_EQ(boxes.boxes[1].caption, u"Ошибка: не заполнено одно из обязательных полей");
+  EXPECT_EQ(FocusName(), "Button1");
+}
+
+// ---- Saving ---------------------------------------------------------------
+
+TEST_F(WindowTest, EmptyWindowShowsEveryMessageInOneBox) {
+  ScratchDir dir;
+  BoxCloser boxes;
+  ::SetActiveWindow(form_->Handle());
+  Click("Button1");
+  ASSERT_EQ(boxes.boxes.size(), 1u);
+  const ShownBox& box = boxes.boxes[0];
+  EXPECT_EQ(box.caption, u"Ошибка: не заполнено одно из обязательных полей");
+  EXPECT_EQ(box.text,
+            u"\rНе указан индентификатор работы"
+            u"\rНе задано название работы"
+            u"\rНе выбран ни один из разделов"
+            u"\rНе заполнено поле <Краткое описание работы>"
+            u"\rНе заполнено поле <Порядок знакомства с работой>"
+            u"\rНе заполнено ни одно из полей раздела <Публичная контактная информация>"
+            u"\rНе указан тип работы: индивидуальная или коллективная"
+            u"\rНе указана фамилия педагога-руководителя"
+            u"\rНе указано имя педагога-руководителя"
+            u"\rНе указано отчество педагога-руководителя"
+            u"\rНе указана должность педагога-руководителя"
+            u"\rНе указан почтовый индекс педагога-руководителя"
+            u"\rНе указан почтовый адрес педагога-руководителя"
+            u"\rНе указано название образовательного учреждения"
+            u"\rНе указаны фамилия, имя и отчество руководителя образовательного учреждения"
+            u"\rНе указан почтовый индекс образовательного учреждения"
+            u"\rНе указан почтовый адрес образовательного учреждения");
+  EXPECT_EQ(box.icon, 0x10u);
+  EXPECT_EQ(box.buttons, 1);
+  // Application-modal: the main window took no input while the box was open.
+  EXPECT_FALSE(box.main_window_enabled);
+  EXPECT_TRUE(::IsWindowEnabled(form_->Handle()));
+  EXPECT_EQ(::GetActiveWindow(), form_->Handle());
+  EXPECT_TRUE(dir.Empty());
+}
+
+TEST_F(WindowTest, CompletePassportIsSavedAsTyped) {
+  ScratchDir dir;
+  FillComplete();
+  BoxCloser boxes;
+  Click("Button1");
+  ASSERT_EQ(boxes.boxes.size(), 1u);
+  EXPECT_EQ(boxes.boxes[0].caption, u"Результат сохранения электронного паспорта работы");
+  EXPECT_EQ(boxes.boxes[0].text, u"Электронный паспорт работы сохранен в файле 550000.txt");
+  EXPECT_EQ(boxes.boxes[0].icon, 0x40u);
+  const std::string file = dir.Read("550000.txt");
+  EXPECT_NE(
+      file.find(W("#Электронный паспорт работы 550000\r\nНазвание работы:Солнечные часы\r\n")),
+      std::string::npos);
+  EXPECT_NE(file.find(W("Описание работы:ab\r\nc\r\nПорядок знакомства:")), std::string::npos);
+  EXPECT_NE(file.find(W("Раздел3:TRUE\r\n")), std::string::npos);
+  EXPECT_NE(file.find(W("Индивидуальная:TRUE\r\nКоллективная:FALSE\r\nФамилия автора:Иванов\r\n")),
+            std::string::npos);
+  passport::WorkPassport expected = CompleteRecord();
+  EXPECT_TRUE(passport::TakeSnapshot(*form_) == expected);
+  // Saving changes nothing in the window.
+  EXPECT_EQ(Text("indf"), u"Иванов");
+  EXPECT_TRUE(Checked("rsub3"));
+  EXPECT_EQ(form_->ShownPage(), 3);
+}
+
+TEST_F(WindowTest, FileFailuresShowTheFailureBoxAndKeepEverything) {
+  const struct {
+    const char* what;
+    bool directory;
+  } cases[] = {{"a read-only file", false}, {"a directory of that name", true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    TearDown();
+    SetUp();
+    ScratchDir dir;
+    const std::filesystem::path target = dir.path() / "550000.txt";
+    if (c.directory) {
+      std::filesystem::create_directory(target);
+    } else {
+      dir.Write("550000.txt", "old");
+      ::SetFileAttributesW(target.c_str(), FILE_ATTRIBUTE_READONLY);
+    }
+    FillComplete();
+    BoxCloser boxes;
+    Click("Button1");
+    ASSERT_EQ(boxes.boxes.size(), 1u);  // no result box follows
+    EXPECT_EQ(boxes.boxes[0].text, u"File access denied.");
+    EXPECT_EQ(boxes.boxes[0].caption, App()->Title());
+    EXPECT_EQ(boxes.boxes[0].icon, 0x10u);
+    EXPECT_EQ(boxes.boxes[0].buttons, 1);
+    if (c.directory) {
+      EXPECT_TRUE(std::filesystem::is_directory(target));
+    } else {
+      EXPECT_EQ(dir.Read("550000.txt"), "old");
+    }
+    EXPECT_TRUE(passport::TakeSnapshot(*form_) == CompleteRecord());
+
+    // Once the place is free, the next click saves.
+    ::SetFileAttributesW(target.c_str(), FILE_ATTRIBUTE_NORMAL);
+    std::filesystem::remove(target);
+    Click("Button1");
+    ASSERT_EQ(boxes.boxes.size(), 2u);
+    EXPECT_EQ(boxes.boxes[1].icon, 0x40u);
+    EXPECT_NE(dir.Read("550000.txt"), "<missing>");
+  }
+}
+
+// ---- Author panels --------------------------------------------------------
+
+TEST_F(WindowTest, AuthorPanelsSwitchWithoutClearing) {
+  ScratchDir dir;
+  ShowPage(1);
+  RECT before;
+  ::GetWindowRect(H("Panel2"), &before);
+  Type("indf", u"Иванов");
+  Type("colname", u"Звезда");
+  Click("rcol");
+  EXPECT_FALSE(Visible("Panel1"));
+  EXPECT_TRUE(Visible("Panel2"));
+  RECT after;
+  ::GetWindowRect(H("Panel2"), &after);
+  EXPECT_EQ(after.top, before.top);  // it does not move up
+  EXPECT_EQ(Text("indf"), u"Иванов");
+  Click("rind");
+  EXPECT_TRUE(Visible("Panel1"));
+  EXPECT_FALSE(Visible("Panel2"));
+  EXPECT_FALSE(Checked("rcol"));
+  Click("rind");  // already selected: nothing changes
+  EXPECT_TRUE(Checked("rind"));
+  EXPECT_FALSE(Visible("Panel2"));
+  EXPECT_EQ(Text("colname"), u"Звезда");
+  Click("rcol");
+  const passport::WorkPassport snapshot = passport::TakeSnapshot(*form_);
+  EXPECT_EQ(snapshot.indf, W("Иванов"));
+  EXPECT_TRUE(snapshot.rcol);
+  EXPECT_FALSE(snapshot.rind);
+  // The groups are independent of each other and of the check box.
+  ShowPage(0);
+  Click("rsub3");
+  Click("rsub5");
+  Click("addsub");
+  EXPECT_FALSE(Checked("rsub3"));
+  EXPECT_TRUE(Checked("rsub5"));
+  EXPECT_TRUE(Checked("addsub"));
+  EXPECT_TRUE(Checked("rcol"));
+}
+
+// ---- Input guard ----------------------------------------------------------
+
+TEST_F(WindowTest, BoxesRefuseWhatTheFileCannotHold) {
+  Type("Title", u"Ёж €5");
+  Type("Title", u"漢");
+  Type("Title", u"\U0001F600");
+  EXPECT_EQ(Text("Title"), u"Ёж €5");
+  SetText("techno", u"ok");
+  SetText("techno", u"bad 漢");
+  EXPECT_EQ(Text("techno"), u"ok");
+  ::SendMessageW(H("techno"), EM_SETSEL, 2, 2);
+  ::SendMessageW(H("techno"), EM_REPLACESEL, TRUE, reinterpret_cast<LPARAM>(L"\x4E00"));
+  EXPECT_EQ(Text("techno"), u"ok");
+  ::SendMessageW(H("techno"), EM_REPLACESEL, TRUE, reinterpret_cast<LPARAM>(L"!"));
+  EXPECT_EQ(Text("techno"), u"ok!");
+  // The identifier box takes letters, the class boxes any length.
+  Type("ID", u"abc");
+  EXPECT_EQ(Text("ID"), u"abc");
+  const std::u16string long_text(5000, u'Ж');
+  SetText("c1c", long_text);
+  EXPECT_EQ(Text("c1c"), long_text);
+}
+
+TEST_F(WindowTest, PasteIsRefusedWholeWhenItHoldsARefusedCharacter) {
+  const auto put = [](const wchar_t* text) {
+    if (!::OpenClipboard(nullptr)) return false;
+    ::EmptyClipboard();
+    const std::size_t bytes = (wcslen(text) + 1) * sizeof(wchar_t);
+    const HGLOBAL memory = ::GlobalAlloc(GMEM_MOVEABLE, bytes);
+    std::memcpy(::GlobalLock(memory), text, bytes);
+    ::GlobalUnlock(memory);
+    ::SetClipboardData(CF_UNICODETEXT, memory);
+    ::CloseClipboard();
+    return true;
+  };
+  ASSERT_TRUE(put(L"Школа \x4E00"));
+  ::SendMessageW(H("schname"), WM_PASTE, 0, 0);
+  EXPECT_EQ(Text("schname"), u"");
+  ASSERT_TRUE(put(L"Школа №1"));
+  ::SendMessageW(H("schname"), WM_PASTE, 0, 0);
+  EXPECT_EQ(Text("schname"), u"Школа №1");
+}
+
+// ---- Accessibility --------------------------------------------------------
+
+TEST_F(WindowTest, BoxesCarryTheirDescriptionsNames) {
+  int answered = 0;
+  for (const form::Component& c : form::Components()) {
+    if (c.accessible_name.empty()) continue;
+    const AccessibleText text = ReadAccessibleText(form_->Control(c.name));
+    if (text.name.empty()) continue;  // no answer from the accessibility library
+    ++answered;
+    EXPECT_EQ(text.name, c.accessible_name) << c.name;
+    if (!c.accessible_description.empty()) {
+      EXPECT_EQ(text.description, c.accessible_description) << c.name;
+    }
+  }
+  if (answered == 0) GTEST_SKIP() << "the accessibility library gives no names here";
+}
+
+// ---- The application object ----------------------------------------------
+
+TEST(ApplicationTest, TitleFromTheProgramFile) {
+  wchar_t path[MAX_PATH] = {};
+  ::GetModuleFileNameW(nullptr, path, MAX_PATH);
+  EXPECT_EQ(App()->Title(), ApplicationTitle(win::Utf16(path)));
+  EXPECT_EQ(win::Utf16(win::WindowText(App()->Handle())), App()->Title());
+}
+
+TEST(ApplicationTest, FailureDisplayAddsAPeriodAndShowsTheTitle) {
+  const struct {
+    std::function<void()> fail;
+    std::u16string shown;
+  } cases[] = {
+      {[] { throw passport::EInOutError(5); }, u"File access denied."},
+      {[] { throw std::runtime_error("I/O error 112"); }, u"I/O error 112."},
+      {[] { throw std::runtime_error("Done."); }, u"Done."},
+      {[] { throw std::runtime_error("Oops!"); }, u"Oops!"},
+      {[] { throw std::runtime_error(W("Нет места")); }, u"Нет места."},
+  };
+  for (const auto& c : cases) {
+    BoxCloser boxes;
+    App()->Dispatch(c.fail);
+    ASSERT_EQ(boxes.boxes.size(), 1u);
+    EXPECT_EQ(boxes.boxes[0].text, c.shown);
+    EXPECT_EQ(boxes.boxes[0].caption, App()->Title());
+    EXPECT_EQ(boxes.boxes[0].icon, 0x10u);
+    EXPECT_EQ(boxes.boxes[0].buttons, 1);
+  }
+}
+
+TEST(ApplicationTest, StartupFailureShowsApplicationErrorAndGivesOne) {
+  BoxCloser boxes;
+  const int code = App()->Run(
+      [](HWND, int) -> std::unique_ptr<TForm1> { throw std::runtime_error("No window"); },
+      SW_SHOWNORMAL);
+  EXPECT_EQ(code, 1);
+  ASSERT_EQ(boxes.boxes.size(), 1u);
+  EXPECT_EQ(boxes.boxes[0].caption, u"Application Error");
+  EXPECT_EQ(boxes.boxes[0].icon, 0x10u);
+  const std::u16string& text = boxes.boxes[0].text;
+  const std::u16string head = u"Exception std::runtime_error in module ";
+  EXPECT_EQ(text.substr(0, head.size()), head) << win::Wide(text).c_str();
+  EXPECT_NE(text.find(u".exe at "), std::u16string::npos);
+  EXPECT_TRUE(text.ends_with(u".\r\nNo window.\r\n"));
+  EXPECT_EQ(Form1, nullptr);
+}
+
+TEST(ApplicationTest, ClosingTheWindowEndsTheLoopWithZero) {
+  int code = -1;
+  bool shown = false;
+  const HWND app = App()->Handle();
+  // The loop runs until the window's close box, as the user presses it.
+  ::PostMessageW(app, WM_NULL, 0, 0);
+  code = App()->Run(
+      [&](HWND owner, int dpi) {
+        auto form = std::make_unique<TForm1>(owner, dpi);
+        ::PostMessageW(form->Handle(), WM_SYSCOMMAND, SC_CLOSE, 0);
+        shown = true;
+        return form;
+      },
+      SW_SHOWNORMAL);
+  EXPECT_TRUE(shown);
+  EXPECT_EQ(code, 0);
+  EXPECT_EQ(Form1, nullptr);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  ::testing::InitGoogleTest(&argc, argv);
+  Application application(::GetModuleHandleW(nullptr));
+  return RUN_ALL_TESTS();
+}

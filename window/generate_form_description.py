@@ -1,0 +1,253 @@
+#!/usr/bin/env python3
+"""Turns the window's Designer form into the table of window/form_description.h.
+
+generate_form_description.py FORM.ui OUTPUT.cc
+
+The form is the one description of the window; the Qt window reads it through
+uic, the Windows window through the table written here. The Qt-only wrappers
+that let the window scroll (ScrollBox, ClientArea) are no components: their
+children belong to the window. Anything the table cannot express stops the
+build rather than being guessed.
+"""
+
+import sys
+import xml.etree.ElementTree as ET
+
+# The form's wrappers that exist only for Qt's scrolling.
+WRAPPERS = {"ScrollBox", "ClientArea"}
+
+KINDS = {
+    "QLineEdit": "kEdit",
+    "MemoEdit": "kMemo",
+    "QRadioButton": "kRadioButton",
+    "QCheckBox": "kCheckBox",
+    "QGroupBox": "kRadioGroup",
+    "QFrame": "kPanel",
+    "QTabWidget": "kPageControl",
+    "QPushButton": "kButton",
+}
+
+COMPONENT_COUNT = 121
+
+
+def fail(message):
+    sys.exit("generate_form_description: " + message)
+
+
+def prop(widget, name):
+    """The widget's own property element |name|, or None."""
+    for element in widget.findall("property"):
+        if element.get("name") == name:
+            return element
+    return None
+
+
+def string_prop(widget, name, default=""):
+    element = prop(widget, name)
+    if element is None:
+        return default
+    text = element.find("string")
+    return default if text is None or text.text is None else text.text
+
+
+def number_prop(widget, name, default):
+    element = prop(widget, name)
+    if element is None:
+        return default
+    return int(element.find("number").text)
+
+
+def bool_prop(widget, name, default):
+    element = prop(widget, name)
+    if element is None:
+        return default
+    return element.find("bool").text == "true"
+
+
+def rect_prop(widget, name):
+    element = prop(widget, name)
+    if element is None:
+        return None
+    rect = element.find("rect")
+    return tuple(int(rect.find(part).text) for part in ("x", "y", "width", "height"))
+
+
+def is_red(widget):
+    """Whether the palette colours the widget's text pure red."""
+    palette = prop(widget, "palette")
+    if palette is None:
+        return False
+    for role in palette.iter("colorrole"):
+        if role.get("role") not in ("ButtonText", "WindowText", "Text"):
+            continue
+        colour = role.find("brush/color")
+        rgb = tuple(int(colour.find(c).text) for c in ("red", "green", "blue"))
+        if rgb == (255, 0, 0):
+            return True
+    return False
+
+
+def font_of(widget, name):
+    element = prop(widget, "font")
+    red = is_red(widget)
+    if element is None:
+        if red:
+            fail(f"{name}: red text in the window font has no name in the table")
+        return "kWindow"
+    font = element.find("font")
+    size = font.find("pointsize")
+    size = None if size is None else int(size.text)
+    bold = font.find("bold") is not None and font.find("bold").text == "true"
+    fonts = {
+        (10, True, False): "kBold10",
+        (8, True, False): "kBold8",
+        (8, True, True): "kBold8Red",
+        (10, False, False): "kRegular10",
+    }
+    key = (size, bold, red)
+    if key not in fonts:
+        fail(f"{name}: font {key} is none of the window's fonts")
+    return fonts[key]
+
+
+def kind_of(widget, parent_class):
+    cls = widget.get("class")
+    if cls == "QLabel":
+        # The banner is the one label that holds a picture instead of a text.
+        return "kLabel" if prop(widget, "text") is not None else "kImage"
+    if cls == "QWidget" and parent_class == "QTabWidget":
+        return "kPage"
+    if cls in KINDS:
+        return KINDS[cls]
+    fail(f"{widget.get('name')}: no component kind for class {cls}")
+
+
+def c_string(text, prefix='u'):
+    """A C++ literal; characters beyond ASCII as universal names, so that the
+    generated file reads the same whatever the compiler's source charset."""
+    out = []
+    for ch in text:
+        code = ord(ch)
+        if ch in '"\\':
+            out.append("\\" + ch)
+        elif 0x20 <= code < 0x7F:
+            out.append(ch)
+        elif code < 0x20:
+            out.append(f"\\x{code:02x}\" {prefix}\"")
+        elif code <= 0xFFFF:
+            out.append(f"\\u{code:04X}")
+        else:
+            out.append(f"\\U{code:08X}")
+    return f'{prefix}"' + "".join(out) + '"'
+
+
+def components(root):
+    """Every component under the window, in document (creation) order."""
+    found = []
+
+    def walk(widget, container, widget_class):
+        for child in widget.findall("widget"):
+            name = child.get("name")
+            if name in WRAPPERS:
+                walk(child, container, child.get("class"))
+                continue
+            found.append((child, container, widget_class))
+            walk(child, name, child.get("class"))
+        # Widgets in a layout (the window's own scroll area) count as children too.
+        for layout in widget.findall("layout"):
+            for item in layout.findall("item"):
+                for inner in item.findall("widget"):
+                    if inner.get("name") in WRAPPERS:
+                        walk(inner, container, inner.get("class"))
+                    else:
+                        fail(f"{inner.get('name')}: a laid-out widget is no component")
+
+    walk(root, root.get("name"), root.get("class"))
+    return found
+
+
+def main():
+    if len(sys.argv) != 3:
+        fail("usage: generate_form_description.py FORM.ui OUTPUT.cc")
+    tree = ET.parse(sys.argv[1])
+    window = tree.getroot().find("widget")
+    window_name = window.get("name")
+    outer = rect_prop(window, "outerGeometry")
+    content = rect_prop(window, "geometry")
+    if outer is None or content is None:
+        fail("the window needs its geometry and its outerGeometry")
+
+    rows = []
+    names = set()
+    for widget, container, parent_class in components(window):
+        name = widget.get("name")
+        if name in names:
+            fail(f"{name}: two components of that name")
+        names.add(name)
+        kind = kind_of(widget, parent_class)
+        if kind == "kPage":
+            place = (0, 0, 0, 0)
+            caption = ""
+            for attribute in widget.findall("attribute"):
+                if attribute.get("name") == "title":
+                    caption = attribute.find("string").text or ""
+        else:
+            place = rect_prop(widget, "geometry")
+            if place is None:
+                fail(f"{name}: no geometry")
+            caption = string_prop(widget, "text")
+        columns = number_prop(widget, "columns", 1)
+        if columns != 1 and kind != "kRadioGroup":
+            fail(f"{name}: only a radio group has columns")
+        rows.append(
+            "    {Kind::%s, %s, %s, %d, %d, %d, %d, %d, %s, Font::%s, %s, %d, %s, %s},"
+            % (
+                kind,
+                c_string(name, ""),
+                c_string(container, ""),
+                *place,
+                number_prop(widget, "tabOrder", -1),
+                c_string(caption),
+                font_of(widget, name),
+                "true" if bool_prop(widget, "visible", True) else "false",
+                columns,
+                c_string(string_prop(widget, "accessibleName")),
+                c_string(string_prop(widget, "accessibleDescription")),
+            )
+        )
+    if len(rows) != COMPONENT_COUNT:
+        fail(f"{len(rows)} components where the window has {COMPONENT_COUNT}")
+
+    with open(sys.argv[2], "w", encoding="ascii") as out:
+        out.write(
+            "// Made by window/generate_form_description.py from window/tform1.ui;\n"
+            "// edit the form, not this file.\n"
+            '#include "window/form_description.h"\n\n'
+            "#include <algorithm>\n\n"
+            "namespace form {\n"
+            "namespace {\n\n"
+            "constexpr Component kComponents[] = {\n"
+            + "\n".join(rows)
+            + "\n};\n\n"
+            "constexpr WindowDescription kWindow = {%s, %s, %d, %d, %d, %d, %d, %d};\n\n"
+            % (
+                c_string(window_name, ""),
+                c_string(string_prop(window, "windowTitle")),
+                *outer,
+                content[2],
+                content[3],
+            )
+            + "}  // namespace\n\n"
+            "std::span<const Component> Components() { return kComponents; }\n\n"
+            "const WindowDescription& Window() { return kWindow; }\n\n"
+            "const Component* Find(std::string_view name) {\n"
+            "  const auto* found = std::find_if(std::begin(kComponents), std::end(kComponents),\n"
+            "                                   [name](const Component& c) { return c.name == name; });\n"
+            "  return found == std::end(kComponents) ? nullptr : found;\n"
+            "}\n\n"
+            "}  // namespace form\n"
+        )
+
+
+if __name__ == "__main__":
+    main()
