@@ -50,6 +50,10 @@ wine_make_template() {
     # manager's answer; unmanaged windows need none.
     timeout 60 wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f \
       >>"$wine_template.log" 2>&1
+    # MS Sans Serif, the window's font, in its Russian cut (Windows-1251), as
+    # on the Windows the program was made for.
+    timeout 60 wine reg add 'HKLM\Software\Microsoft\Windows NT\CurrentVersion\Fonts' \
+      /v 'MS Sans Serif' /d sserifer.fon /f >>"$wine_template.log" 2>&1
     timeout --kill-after=10 60 wineserver --wait || true
     # Debian's Wine does not look into its own font folder.
     cp /usr/share/wine/fonts/* "$wine_template/drive_c/windows/Fonts/"
