@@ -1,13 +1,16 @@
 // The file layer on POSIX systems. It gives what the program promises on
-// Windows: a refused open leaves an existing file alone, a read-only file is
-// refused even for root, and a second copy of the program cannot write the
-// same file at the same moment.
+// Windows: a refused save leaves an existing file alone, a read-only file is
+// refused even for root, and a file that another program holds under a lock
+// is not replaced.
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <climits>
+#include <cstdlib>
+#include <memory>
 
 #include "passport/errno_map.h"
 #include "passport/file_layer.h"
@@ -19,6 +22,9 @@ std::uint32_t WindowsErrorFromErrno(int error_number) {
     case EACCES:
     case EPERM:
     case EISDIR:
+    // A FIFO of the passport's name with no reader: refused like one with a
+    // reader, which is no regular file either.
+    case ENXIO:
       return win_error::kAccessDenied;
     case ENOENT:
     case ENOTDIR:
@@ -44,77 +50,173 @@ std::uint32_t WindowsErrorFromErrno(int error_number) {
 
 namespace {
 
+// A descriptor that every path closes. Closing after a failure must not
+// change the code reported, so errno survives it.
+class Descriptor {
+ public:
+  Descriptor() = default;
+  explicit Descriptor(int fd) : fd_(fd) {}
+  Descriptor(const Descriptor&) = delete;
+  Descriptor& operator=(const Descriptor&) = delete;
+  Descriptor(Descriptor&& other) noexcept : fd_(other.Release()) {}
+  Descriptor& operator=(Descriptor&& other) noexcept {
+    if (this != &other) {
+      Reset();
+      fd_ = other.Release();
+    }
+    return *this;
+  }
+  ~Descriptor() { Reset(); }
+
+  int get() const { return fd_; }
+  bool valid() const { return fd_ >= 0; }
+  int Release() {
+    const int fd = fd_;
+    fd_ = -1;
+    return fd;
+  }
+
+ private:
+  void Reset() {
+    if (fd_ < 0) return;
+    const int saved = errno;
+    ::close(fd_);
+    errno = saved;
+    fd_ = -1;
+  }
+
+  int fd_ = -1;
+};
+
 int Fd(FileHandle file) { return static_cast<int>(file.value); }
 
-OpenResult Failed(std::uint32_t error) { return OpenResult{FileHandle{}, error}; }
-
-// Closing a descriptor after a refusal must not change the code reported.
-void Discard(int fd) {
-  const int saved = errno;
-  ::close(fd);
-  errno = saved;
+Descriptor Open(const char* path, int flags, mode_t mode = 0) {
+  int fd;
+  do {
+    fd = ::open(path, flags | O_CLOEXEC | O_NOCTTY, mode);
+  } while (fd < 0 && errno == EINTR);
+  return Descriptor(fd);
 }
+
+// The file that a save would replace, checked as the earlier writer's open
+// checked it, and held under both kinds of lock for as long as this lives.
+struct Earlier {
+  std::uint32_t error = win_error::kSuccess;
+  std::string target;  // Where the name leads: the name itself, or a link's target.
+  bool exists = false;
+  struct stat status {};
+  Descriptor held;
+};
+
+// Another program's lock of either kind refuses the save; a file system
+// without locks still takes the file.
+std::uint32_t Lock(int fd) {
+  while (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+    if (errno == EINTR) continue;
+    if (errno == EWOULDBLOCK) return win_error::kSharingViolation;
+    break;
+  }
+  struct flock range {};
+  range.l_type = F_WRLCK;
+  range.l_whence = SEEK_SET;
+#ifdef F_OFD_SETLK
+  // A lock of the open file, not of the process: it conflicts with fcntl and
+  // lockf locks of other processes and goes with this descriptor.
+  constexpr int kSetLock = F_OFD_SETLK;
+#else
+  constexpr int kSetLock = F_SETLK;
+#endif
+  while (::fcntl(fd, kSetLock, &range) != 0) {
+    if (errno == EINTR) continue;
+    if (errno == EAGAIN || errno == EACCES) return win_error::kSharingViolation;
+    break;
+  }
+  return win_error::kSuccess;
+}
+
+Earlier InspectEarlier(const char* name) {
+  Earlier earlier;
+  earlier.target = name;
+  struct stat link {};
+  if (::lstat(name, &link) != 0) {
+    if (errno != ENOENT) earlier.error = WindowsErrorFromErrno(errno);
+    return earlier;
+  }
+  if (S_ISLNK(link.st_mode)) {
+    // The link stays and keeps pointing where it did; its target is what is
+    // replaced, so the new file is made beside the target. A dangling link
+    // has no target to write.
+    const std::unique_ptr<char, decltype(&std::free)> resolved(::realpath(name, nullptr),
+                                                               &std::free);
+    if (!resolved) {
+      earlier.error = errno == ENOENT ? win_error::kPathNotFound : WindowsErrorFromErrno(errno);
+      return earlier;
+    }
+    earlier.target = resolved.get();
+  }
+  // O_NONBLOCK keeps a FIFO of that name from hanging the window; regular
+  // files ignore it. Opening for writing is what the earlier writer did: a
+  // file this user may not write is not replaced either.
+  earlier.held = Open(name, O_WRONLY | O_NONBLOCK);
+  if (!earlier.held.valid()) {
+    if (errno != ENOENT) earlier.error = WindowsErrorFromErrno(errno);
+    return earlier;
+  }
+  if (::fstat(earlier.held.get(), &earlier.status) != 0) {
+    earlier.error = WindowsErrorFromErrno(errno);
+    return earlier;
+  }
+  // Root may write a file that grants writing to nobody; the user still
+  // marked it read-only, and it must stay as it is.
+  if (!S_ISREG(earlier.status.st_mode) || (earlier.status.st_mode & 0222) == 0) {
+    earlier.error = win_error::kAccessDenied;
+    return earlier;
+  }
+  earlier.error = Lock(earlier.held.get());
+  earlier.exists = true;
+  return earlier;
+}
+
+std::string DirectoryOf(const std::string& path) {
+  const std::size_t slash = path.rfind('/');
+  return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
+}
+
+OpenResult Failed(std::uint32_t error) { return OpenResult{FileHandle{}, error, {}}; }
 
 class PosixFileLayer final : public FileLayer {
  public:
   OpenResult Create(const char* name) override {
-    // The file must not be emptied before the open is judged a success, so
-    // it is created exclusively or opened as it is, and truncated last.
-    int fd = -1;
-    bool created = false;
-    for (int attempt = 0; fd < 0; ++attempt) {
-      if (attempt == 8) return Failed(win_error::kPathNotFound);  // A dangling link, or a race.
-      fd = ::open(name, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY, 0666);
-      if (fd >= 0) {
-        created = true;
-        break;
-      }
-      if (errno == EINTR) continue;
-      if (errno != EEXIST) return Failed(WindowsErrorFromErrno(errno));
-      // O_NONBLOCK keeps a FIFO of that name from hanging the window; regular
-      // files ignore it.
-      fd = ::open(name, O_WRONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
-      if (fd < 0 && errno != ENOENT && errno != EINTR) {
-        return Failed(WindowsErrorFromErrno(errno));
-      }
+    // Refused here, nothing is made; the same checks run again at the move.
+    const Earlier earlier = InspectEarlier(name);
+    if (earlier.error != 0) return Failed(earlier.error);
+
+    const std::string directory = DirectoryOf(earlier.target);
+    const std::string base = earlier.target.substr(directory.size());
+    std::string path;
+    Descriptor file;
+    for (int attempt = 0; !file.valid(); ++attempt) {
+      if (attempt == 100) return Failed(win_error::kFileExists);
+      path = directory + NewFileName(base, NewFileSalt());
+      file = Open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0666);
+      if (!file.valid() && errno != EEXIST) return Failed(WindowsErrorFromErrno(errno));
     }
 
-    if (!created) {
-      struct stat status {};
-      if (::fstat(fd, &status) != 0) {
+    if (earlier.exists) {
+      // The replacement keeps the earlier file's owner where this user may
+      // give it, and its permissions, as writing into it kept them.
+      const struct stat& status = earlier.status;
+      if (status.st_uid != ::geteuid() || status.st_gid != ::getegid()) {
+        [[maybe_unused]] const int ignored = ::fchown(file.get(), status.st_uid, status.st_gid);
+      }
+      if (::fchmod(file.get(), status.st_mode & 07777) != 0) {
         const std::uint32_t error = WindowsErrorFromErrno(errno);
-        Discard(fd);
-        return Failed(error);
-      }
-      // Root may write a file that grants writing to nobody; the user still
-      // marked it read-only, and it must stay as it is.
-      if (!S_ISREG(status.st_mode) || (status.st_mode & 0222) == 0) {
-        Discard(fd);
-        return Failed(win_error::kAccessDenied);
-      }
-    }
-
-    while (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
-      if (errno == EINTR) continue;
-      if (errno == EWOULDBLOCK) {
-        Discard(fd);
-        return Failed(win_error::kSharingViolation);
-      }
-      break;  // A file system without locks still takes the file.
-    }
-
-    if (!created) {
-      int result;
-      do {
-        result = ::ftruncate(fd, 0);
-      } while (result != 0 && errno == EINTR);
-      if (result != 0) {
-        const std::uint32_t error = WindowsErrorFromErrno(errno);
-        Discard(fd);
+        file = Descriptor();
+        ::unlink(path.c_str());
         return Failed(error);
       }
     }
-    return OpenResult{FileHandle{fd}, win_error::kSuccess};
+    return OpenResult{FileHandle{file.Release()}, win_error::kSuccess, path};
   }
 
   std::uint32_t Write(FileHandle file, const char* data, std::size_t size) override {
@@ -133,9 +235,37 @@ class PosixFileLayer final : public FileLayer {
     return win_error::kSuccess;
   }
 
+  std::uint32_t Flush(FileHandle file) override {
+    while (::fsync(Fd(file)) != 0) {
+      if (errno != EINTR) return WindowsErrorFromErrno(errno);
+    }
+    return win_error::kSuccess;
+  }
+
   std::uint32_t Close(FileHandle file) override {
     // On Linux the descriptor is gone even when close reports EINTR.
     if (::close(Fd(file)) != 0 && errno != EINTR) return WindowsErrorFromErrno(errno);
+    return win_error::kSuccess;
+  }
+
+  std::uint32_t Replace(const std::string& path, const char* name) override {
+    // Checked again and locked across the rename: a program that took the
+    // file meanwhile keeps it.
+    const Earlier earlier = InspectEarlier(name);
+    if (earlier.error != 0) return earlier.error;
+    if (::rename(path.c_str(), earlier.target.c_str()) != 0) return WindowsErrorFromErrno(errno);
+    // The new name is in place for every reader now; syncing the directory
+    // only hastens it to the disk, and its failure can neither be undone nor
+    // make the done save a failed one.
+    const std::string directory = DirectoryOf(earlier.target);
+    const Descriptor dir =
+        Open(directory.empty() ? "." : directory.c_str(), O_RDONLY | O_DIRECTORY);
+    if (dir.valid()) ::fsync(dir.get());
+    return win_error::kSuccess;
+  }
+
+  std::uint32_t Remove(const std::string& path) override {
+    if (::unlink(path.c_str()) != 0) return WindowsErrorFromErrno(errno);
     return win_error::kSuccess;
   }
 };

@@ -1,12 +1,19 @@
 // The writer on a POSIX file system, with the faults a school computer meets
 // there alone; what Windows shares with it is in file_layer_test.cc.
+#include <fcntl.h>
+#include <linux/capability.h>
+#include <sys/file.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <csignal>
 #include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -18,8 +25,10 @@
 namespace passport {
 namespace {
 
+using testing::DirectoryNames;
 using testing::ReadFile;
 using testing::WriteAndCatch;
+using testing::WriteFile;
 
 WorkPassport Passport(std::string id = "550000") {
   WorkPassport p;
@@ -27,50 +36,238 @@ WorkPassport Passport(std::string id = "550000") {
   return p;
 }
 
-class PosixFileTest : public testing::TempDirTest {};
+// The save's code from a child process, which may change what the test
+// process must keep (its limits, its privileges); 255 when it was written.
+int SaveInChild(const std::function<bool()>& prepare) {
+  const pid_t child = ::fork();
+  if (child == 0) {
+    if (!prepare()) ::_exit(254);
+    const std::optional<int> code = WriteAndCatch(Passport(), SystemFileLayer());
+    ::_exit(code ? (*code & 0xFF) : 255);
+  }
+  if (child < 0) return -1;
+  int status = 0;
+  if (::waitpid(child, &status, 0) != child) return -1;
+  if (!WIFEXITED(status)) {
+    ADD_FAILURE() << "the child was killed by signal " << WTERMSIG(status);
+    return -1;
+  }
+  return WEXITSTATUS(status);
+}
 
-TEST_F(PosixFileTest, FifoOfThatNameDoesNotHang) {
+// Root's override of file permissions gone, as any user lacks it.
+bool DropDacOverride() {
+  __user_cap_header_struct header{_LINUX_CAPABILITY_VERSION_3, 0};
+  __user_cap_data_struct data[_LINUX_CAPABILITY_U32S_3] = {};
+  if (::syscall(SYS_capget, &header, data) != 0) return false;
+  const unsigned bit = 1u << CAP_DAC_OVERRIDE;
+  data[0].effective &= ~bit;
+  data[0].permitted &= ~bit;
+  data[0].inheritable &= ~bit;
+  return ::syscall(SYS_capset, &header, data) == 0;
+}
+
+// The file holds the passport of the identifier alone: its size, its first
+// lines and its last label, as the format gives them.
+void ExpectMinimalPassport(const char* path) {
+  const std::string content = ReadFile(path);
+  EXPECT_EQ(content.size(), 1135u);
+  const std::string first = "#v 1.0\r\n" + testing::W("#Электронный паспорт работы 550000\r\n");
+  EXPECT_EQ(content.substr(0, first.size()), first);
+  const std::string last = testing::W("\r\nE-mail образовательного учреждения:\r\n");
+  EXPECT_EQ(content.size() >= last.size() ? content.substr(content.size() - last.size()) : "",
+            last);
+}
+
+// No descriptor of the save's outlives a case.
+class PosixFileTest : public testing::TempDirTest {
+ protected:
+  void SetUp() override {
+    testing::TempDirTest::SetUp();
+    handles_ = testing::OpenHandleCount();
+  }
+  void TearDown() override {
+    ExpectNoDescriptorLeft();
+    testing::TempDirTest::TearDown();
+  }
+  void ExpectNoDescriptorLeft() {
+    EXPECT_EQ(testing::OpenHandleCount(), handles_) << "a descriptor was left open";
+  }
+
+ private:
+  int handles_ = 0;
+};
+
+TEST_F(PosixFileTest, FifoOfThatNameIsRefusedWithoutHanging) {
   ASSERT_EQ(::mkfifo("550000.txt", 0644), 0);
-  const std::optional<int> code = WriteAndCatch(Passport(), SystemFileLayer());
-  ASSERT_TRUE(code.has_value());
-  EXPECT_NE(*code, 0);
+  // No reader: the open is refused with ENXIO, not left waiting.
+  EXPECT_EQ(WriteAndCatch(Passport(), SystemFileLayer()), 5);
+  EXPECT_EQ(DirectoryNames("."), std::vector<std::string>{"550000.txt"});
+  ExpectNoDescriptorLeft();
+
+  // A reader: the open succeeds, and the file is still no regular one.
+  const int reader = ::open("550000.txt", O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  ASSERT_GE(reader, 0);
+  EXPECT_EQ(WriteAndCatch(Passport(), SystemFileLayer()), 5);
+  char byte;
+  EXPECT_EQ(::read(reader, &byte, 1), 0) << "something was written into the FIFO";
+  ::close(reader);
+  EXPECT_EQ(DirectoryNames("."), std::vector<std::string>{"550000.txt"});
+  EXPECT_TRUE(std::filesystem::is_fifo("550000.txt"));
 }
 
 TEST_F(PosixFileTest, UnwritableDirectory) {
-  if (::geteuid() == 0) GTEST_SKIP() << "root writes any directory";
+  // Root would write any directory; without that override it is a user.
   ASSERT_EQ(::chmod(dir_.c_str(), 0555), 0);
-  EXPECT_EQ(WriteAndCatch(Passport(), SystemFileLayer()), 5);
+  EXPECT_EQ(SaveInChild(DropDacOverride), 5);
+  EXPECT_TRUE(std::filesystem::is_empty(dir_));
+
+  // A file that may be written in a directory that may not: the new file has
+  // nowhere to go, and the earlier one is not written over in its place.
   ASSERT_EQ(::chmod(dir_.c_str(), 0755), 0);
+  WriteFile("550000.txt", "earlier");
+  ASSERT_EQ(::chmod(dir_.c_str(), 0555), 0);
+  EXPECT_EQ(SaveInChild(DropDacOverride), 5);
+  ASSERT_EQ(::chmod(dir_.c_str(), 0755), 0);
+  EXPECT_EQ(ReadFile("550000.txt"), "earlier");
+  EXPECT_EQ(DirectoryNames("."), std::vector<std::string>{"550000.txt"});
 }
 
-TEST_F(PosixFileTest, FileSizeLimitStopsAtTheLimitWithDiskFull) {
-  // The limit is set in a child so that the test process keeps its own.
-  const pid_t child = ::fork();
-  ASSERT_GE(child, 0);
-  if (child == 0) {
-    std::signal(SIGXFSZ, SIG_IGN);
-    const rlimit limit{1024, 1024};
-    if (::setrlimit(RLIMIT_FSIZE, &limit) != 0) ::_exit(200);
-    const std::optional<int> code = WriteAndCatch(Passport(), SystemFileLayer());
-    ::_exit(code ? (*code & 0xFF) : 0);
+TEST_F(PosixFileTest, FullDiskAtEachWriteLeavesTheEarlierFile) {
+  // The file size limit stands in for a full disk: the write that would pass
+  // it fails with EFBIG. The limit is set in a child so that the test
+  // process keeps its own.
+  const std::string earlier(5000, 'e');
+  WriteFile("550000.txt", earlier);
+  for (rlim_t blocks = 0; blocks <= 8; ++blocks) {
+    SCOPED_TRACE("the write after " + std::to_string(blocks) + " blocks fails");
+    const int code = SaveInChild([blocks] {
+      std::signal(SIGXFSZ, SIG_IGN);
+      const rlimit limit{blocks * 128, blocks * 128};
+      return ::setrlimit(RLIMIT_FSIZE, &limit) == 0;
+    });
+    EXPECT_EQ(code, 112);
+    EXPECT_EQ(ReadFile("550000.txt"), earlier);
+    EXPECT_EQ(DirectoryNames("."), std::vector<std::string>{"550000.txt"});
   }
-  int status = 0;
-  ASSERT_EQ(::waitpid(child, &status, 0), child);
-  ASSERT_TRUE(WIFEXITED(status)) << "the child was killed by signal " << WTERMSIG(status);
-  EXPECT_EQ(WEXITSTATUS(status), 112);
-  const std::string content = ReadFile("550000.txt");
-  EXPECT_EQ(content.size(), 1024u);
-  // What reached the file is exactly the start of the whole passport.
-  std::filesystem::remove("550000.txt");
-  ASSERT_EQ(WriteAndCatch(Passport(), SystemFileLayer()), std::nullopt);
-  EXPECT_EQ(content, ReadFile("550000.txt").substr(0, 1024));
+}
+
+TEST_F(PosixFileTest, LockHeldByAnotherProgramRefusesTheSave) {
+  struct Case {
+    const char* name;
+    std::function<bool(int)> lock;
+  };
+  const auto record_lock = [](int command, short type) {
+    return [command, type](int fd) {
+      struct flock range {};
+      range.l_type = type;
+      range.l_whence = SEEK_SET;
+      return ::fcntl(fd, command, &range) == 0;
+    };
+  };
+  const Case cases[] = {
+      {"flock exclusive", [](int fd) { return ::flock(fd, LOCK_EX) == 0; }},
+      {"flock shared", [](int fd) { return ::flock(fd, LOCK_SH) == 0; }},
+      {"fcntl write lock", record_lock(F_SETLK, F_WRLCK)},
+      {"fcntl read lock", record_lock(F_SETLK, F_RDLCK)},
+      {"open file description write lock", record_lock(F_OFD_SETLK, F_WRLCK)},
+      {"lockf", [](int fd) { return ::lockf(fd, F_TLOCK, 0) == 0; }},
+  };
+  WriteFile("550000.txt", "held");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    int ready[2], release[2];
+    ASSERT_EQ(::pipe(ready), 0);
+    ASSERT_EQ(::pipe(release), 0);
+    const pid_t holder = ::fork();
+    ASSERT_GE(holder, 0);
+    if (holder == 0) {
+      ::close(ready[0]);
+      ::close(release[1]);
+      const int fd = ::open("550000.txt", O_RDWR);
+      const char locked = fd >= 0 && c.lock(fd) ? 'y' : 'n';
+      if (::write(ready[1], &locked, 1) != 1) ::_exit(1);
+      char byte;
+      while (::read(release[0], &byte, 1) > 0) {
+      }
+      ::_exit(0);
+    }
+    ::close(ready[1]);
+    ::close(release[0]);
+    char locked = 0;
+    EXPECT_EQ(::read(ready[0], &locked, 1), 1);
+    EXPECT_EQ(locked, 'y');
+    EXPECT_EQ(WriteAndCatch(Passport(), SystemFileLayer()), 32);
+    ::close(release[1]);
+    ::close(ready[0]);
+    int status = 0;
+    EXPECT_EQ(::waitpid(holder, &status, 0), holder);
+    EXPECT_EQ(ReadFile("550000.txt"), "held");
+    EXPECT_EQ(DirectoryNames("."), std::vector<std::string>{"550000.txt"});
+    ExpectNoDescriptorLeft();
+  }
+  // Let go, the file is replaced.
+  EXPECT_EQ(WriteAndCatch(Passport(), SystemFileLayer()), std::nullopt);
+  ExpectMinimalPassport("550000.txt");
+}
+
+TEST_F(PosixFileTest, LinkKeepsPointingWhereItDidAndItsTargetIsReplaced) {
+  std::filesystem::create_directory("sub");
+  WriteFile("sub/real.txt", "earlier");
+  std::filesystem::create_symlink("sub/real.txt", "550000.txt");
+
+  EXPECT_EQ(WriteAndCatch(Passport(), SystemFileLayer()), std::nullopt);
+  EXPECT_TRUE(std::filesystem::is_symlink("550000.txt"));
+  EXPECT_EQ(std::filesystem::read_symlink("550000.txt"), "sub/real.txt");
+  ExpectMinimalPassport("sub/real.txt");
+  EXPECT_EQ(DirectoryNames("."), (std::vector<std::string>{"550000.txt", "sub"}));
+  EXPECT_EQ(DirectoryNames("sub"), std::vector<std::string>{"real.txt"});
+
+  // A read-only target is refused through the link as well.
+  ASSERT_EQ(::chmod("sub/real.txt", 0444), 0);
+  EXPECT_EQ(WriteAndCatch(Passport("550000"), SystemFileLayer()), 5);
+  EXPECT_EQ(DirectoryNames("sub"), std::vector<std::string>{"real.txt"});
+  ExpectMinimalPassport("sub/real.txt");
+}
+
+TEST_F(PosixFileTest, DanglingLinkIsRefusedAndLeftAsItIs) {
+  std::filesystem::create_symlink("nowhere/real.txt", "550000.txt");
+  EXPECT_EQ(WriteAndCatch(Passport(), SystemFileLayer()), 3);
+  EXPECT_TRUE(std::filesystem::is_symlink("550000.txt"));
+  EXPECT_EQ(DirectoryNames("."), std::vector<std::string>{"550000.txt"});
+}
+
+TEST_F(PosixFileTest, PermissionsAndOwnerOfTheEarlierFileAreKept) {
+  const mode_t previous_mask = ::umask(022);
+  EXPECT_EQ(WriteAndCatch(Passport("550001"), SystemFileLayer()), std::nullopt);
+  struct stat status {};
+  ASSERT_EQ(::stat("550001.txt", &status), 0);
+  EXPECT_EQ(status.st_mode & 07777, 0644u) << "a new file has the default permissions";
+
+  for (const mode_t mode : {0600, 0640, 0664, 0602}) {
+    SCOPED_TRACE(mode);
+    WriteFile("550000.txt", "earlier");
+    ASSERT_EQ(::chmod("550000.txt", mode), 0);
+    EXPECT_EQ(WriteAndCatch(Passport(), SystemFileLayer()), std::nullopt);
+    ASSERT_EQ(::stat("550000.txt", &status), 0);
+    EXPECT_EQ(status.st_mode & 07777, mode);
+    ExpectMinimalPassport("550000.txt");
+  }
+  ::umask(previous_mask);
+
+  if (::geteuid() != 0) GTEST_SKIP() << "only root may give a file to another owner";
+  ASSERT_EQ(::chown("550000.txt", 4321, 4322), 0);
+  EXPECT_EQ(WriteAndCatch(Passport(), SystemFileLayer()), std::nullopt);
+  ASSERT_EQ(::stat("550000.txt", &status), 0);
+  EXPECT_EQ(status.st_uid, 4321u);
+  EXPECT_EQ(status.st_gid, 4322u);
 }
 
 TEST(ErrnoMapTest, SystemErrorsBecomeWindowsCodes) {
   const std::pair<int, std::uint32_t> cases[] = {
-      {EACCES, 5}, {EPERM, 5},          {EISDIR, 5},   {ENOENT, 3},    {ENOTDIR, 3}, {EMFILE, 4},
-      {ENFILE, 4}, {ENOSPC, 112},       {EDQUOT, 112}, {EFBIG, 112},   {EROFS, 19},  {ETXTBSY, 32},
-      {EBUSY, 32}, {ENAMETOOLONG, 206}, {EIO, 1117},   {EINVAL, 1117},
+      {EACCES, 5},   {EPERM, 5},  {EISDIR, 5},         {ENXIO, 5},    {ENOENT, 3},    {ENOTDIR, 3},
+      {EMFILE, 4},   {ENFILE, 4}, {ENOSPC, 112},       {EDQUOT, 112}, {EFBIG, 112},   {EROFS, 19},
+      {ETXTBSY, 32}, {EBUSY, 32}, {ENAMETOOLONG, 206}, {EIO, 1117},   {EINVAL, 1117},
   };
   for (const auto& [error_number, code] : cases) {
     SCOPED_TRACE(error_number);

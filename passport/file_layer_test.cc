@@ -13,8 +13,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -81,23 +83,54 @@ class HeldForWriting {
 };
 #endif
 
-// Hands every call on to the system's layer and notes it.
-class RecordingLayer : public FileLayer {
+// Hands every call on to the system's layer and notes it; the step it is told
+// to fail fails in place of the system's call (a close still closes, since
+// the handle is gone either way), so that each failure meets the real file
+// system at its own step.
+class InjectingLayer : public FileLayer {
  public:
+  enum class Step { kNone, kCreate, kWrite, kFlush, kClose, kReplace };
+
   OpenResult Create(const char* name) override {
     calls.push_back("create " + std::string(name));
-    return SystemFileLayer().Create(name);
+    if (fail == Step::kCreate) return {FileHandle{}, kInjected, {}};
+    OpenResult opened = SystemFileLayer().Create(name);
+    if (opened.error == 0) created = opened.path;
+    return opened;
   }
   std::uint32_t Write(FileHandle file, const char* data, std::size_t size) override {
     calls.push_back("write " + std::to_string(size));
+    if (fail == Step::kWrite && ++writes == fail_write) return kInjected;
     handed.append(data, size);
     return SystemFileLayer().Write(file, data, size);
   }
+  std::uint32_t Flush(FileHandle file) override {
+    calls.push_back("flush");
+    if (fail == Step::kFlush) return kInjected;
+    return SystemFileLayer().Flush(file);
+  }
   std::uint32_t Close(FileHandle file) override {
     calls.push_back("close");
-    return SystemFileLayer().Close(file);
+    const std::uint32_t error = SystemFileLayer().Close(file);
+    return fail == Step::kClose ? kInjected : error;
+  }
+  std::uint32_t Replace(const std::string& path, const char* name) override {
+    calls.push_back("replace " + std::string(name));
+    EXPECT_EQ(path, created);
+    if (fail == Step::kReplace) return kInjected;
+    return SystemFileLayer().Replace(path, name);
+  }
+  std::uint32_t Remove(const std::string& path) override {
+    calls.push_back("remove");
+    EXPECT_EQ(path, created);
+    return SystemFileLayer().Remove(path);
   }
 
+  static constexpr std::uint32_t kInjected = 19;
+  Step fail = Step::kNone;
+  int fail_write = 0;  // 1-based number of the write that fails.
+  int writes = 0;
+  std::string created;  // The new file's name, as the system's layer gave it.
   std::vector<std::string> calls;
   std::string handed;
 };
@@ -108,20 +141,42 @@ WorkPassport Passport(std::string id = "550000") {
   return p;
 }
 
-const std::vector<std::string> kNineWrites = {
+const std::vector<std::string> kWholeSave = {
     "create 550000.txt", "write 128", "write 128", "write 128", "write 128", "write 128",
-    "write 128",         "write 128", "write 128", "write 111", "close"};
+    "write 128",         "write 128", "write 128", "write 111", "flush",     "close",
+    "replace 550000.txt"};
 
-// The passport of the identifier alone, written as it must be.
-void ExpectMinimalFileWritten(const RecordingLayer& layer) {
-  EXPECT_EQ(layer.calls, kNineWrites);
+// The passport of the identifier alone, written as it must be, and nothing
+// else in the directory.
+void ExpectMinimalFileWritten(const InjectingLayer& layer) {
+  EXPECT_EQ(layer.calls, kWholeSave);
   const std::string content = ReadFile("550000.txt");
   EXPECT_EQ(content, layer.handed);
   ASSERT_EQ(content.size(), 1135u);
   EXPECT_EQ(content.substr(0, 8), "\x23\x76\x20\x31\x2E\x30\x0D\x0A");
   const std::string last = W("\r\nE-mail образовательного учреждения:\r\n");
   EXPECT_EQ(content.substr(content.size() - last.size()), last);
+  // The new file bore a name of the final name's length beside it.
+  EXPECT_EQ(layer.created.size(), std::string("550000.txt").size());
+  EXPECT_EQ(testing::DirectoryNames("."), std::vector<std::string>{"550000.txt"});
 }
+
+// Every case on the real file system ends with no descriptor or handle left
+// open by the save.
+class RealFileTest : public testing::TempDirTest {
+ protected:
+  void SetUp() override {
+    testing::TempDirTest::SetUp();
+    handles_ = testing::OpenHandleCount();
+  }
+  void TearDown() override {
+    EXPECT_EQ(testing::OpenHandleCount(), handles_) << "a descriptor was left open";
+    testing::TempDirTest::TearDown();
+  }
+
+ private:
+  int handles_ = 0;
+};
 
 enum class Obstacle { kNone, kReadOnly, kDirectory, kHeldForWriting };
 
@@ -134,8 +189,7 @@ struct SaveCase {
 
 void PrintTo(const SaveCase& c, std::ostream* out) { *out << c.name; }
 
-class SystemFileTest : public testing::TempDirTest,
-                       public ::testing::WithParamInterface<SaveCase> {};
+class SystemFileTest : public RealFileTest, public ::testing::WithParamInterface<SaveCase> {};
 
 TEST_P(SystemFileTest, SavesOrLeavesTheFileAlone) {
   const SaveCase& c = GetParam();
@@ -156,13 +210,15 @@ TEST_P(SystemFileTest, SavesOrLeavesTheFileAlone) {
       break;
   }
 
-  RecordingLayer layer;
+  InjectingLayer layer;
   EXPECT_EQ(WriteAndCatch(Passport(), layer), c.code);
   if (!c.code) {
     ExpectMinimalFileWritten(layer);
     return;
   }
+  // Refused before anything was made.
   EXPECT_EQ(layer.calls, std::vector<std::string>{"create 550000.txt"});
+  EXPECT_EQ(testing::DirectoryNames("."), std::vector<std::string>{"550000.txt"});
   // The holder on Windows lets nobody read, so the file is read once it is let go.
   held.reset();
   if (c.obstacle == Obstacle::kDirectory) {
@@ -175,7 +231,7 @@ TEST_P(SystemFileTest, SavesOrLeavesTheFileAlone) {
   // nothing open and nothing pending.
   if (c.obstacle == Obstacle::kReadOnly) SetReadOnly("550000.txt", false);
   if (c.obstacle == Obstacle::kDirectory) std::filesystem::remove("550000.txt");
-  RecordingLayer next;
+  InjectingLayer next;
   EXPECT_EQ(WriteAndCatch(Passport(), next), std::nullopt);
   ExpectMinimalFileWritten(next);
 }
@@ -191,19 +247,82 @@ INSTANTIATE_TEST_SUITE_P(
                                32}),
     [](const ::testing::TestParamInfo<SaveCase>& row) { return std::string(row.param.name); });
 
-class SystemFileNameTest : public testing::TempDirTest {};
+// Each step failing in turn on the real file system: the earlier file stays
+// byte for byte, and the new one is gone.
+struct StepCase {
+  const char* name;
+  InjectingLayer::Step step;
+  int write;
+  bool earlier;
+};
+
+void PrintTo(const StepCase& c, std::ostream* out) { *out << c.name; }
+
+class FailedStepTest : public RealFileTest, public ::testing::WithParamInterface<StepCase> {};
+
+TEST_P(FailedStepTest, LeavesTheDirectoryAsItWas) {
+  const StepCase& c = GetParam();
+  const std::string earlier = "earlier passport\r\n" + std::string(3000, 'e');
+  if (c.earlier) WriteFile("550000.txt", earlier);
+  const std::vector<std::string> before = testing::DirectoryNames(".");
+
+  InjectingLayer layer;
+  layer.fail = c.step;
+  layer.fail_write = c.write;
+  EXPECT_EQ(WriteAndCatch(Passport(), layer), static_cast<int>(InjectingLayer::kInjected));
+  EXPECT_EQ(testing::DirectoryNames("."), before);
+  if (c.earlier) {
+    EXPECT_EQ(ReadFile("550000.txt"), earlier);
+  }
+  if (c.step != InjectingLayer::Step::kCreate) {
+    EXPECT_EQ(layer.calls.back(), "remove");
+    EXPECT_EQ(std::count(layer.calls.begin(), layer.calls.end(), "close"), 1);
+  }
+}
+
+std::vector<StepCase> StepCases() {
+  using Step = InjectingLayer::Step;
+  static const char* const kNames[2][13] = {
+      {"CreateOfNew", "Write1OfNew", "Write2OfNew", "Write3OfNew", "Write4OfNew", "Write5OfNew",
+       "Write6OfNew", "Write7OfNew", "Write8OfNew", "Write9OfNew", "FlushOfNew", "CloseOfNew",
+       "ReplaceOfNew"},
+      {"CreateOverEarlier", "Write1OverEarlier", "Write2OverEarlier", "Write3OverEarlier",
+       "Write4OverEarlier", "Write5OverEarlier", "Write6OverEarlier", "Write7OverEarlier",
+       "Write8OverEarlier", "Write9OverEarlier", "FlushOverEarlier", "CloseOverEarlier",
+       "ReplaceOverEarlier"}};
+  std::vector<StepCase> cases;
+  for (int earlier = 0; earlier < 2; ++earlier) {
+    const char* const* names = kNames[earlier];
+    cases.push_back({names[0], Step::kCreate, 0, earlier == 1});
+    for (int write = 1; write <= 9; ++write) {
+      cases.push_back({names[write], Step::kWrite, write, earlier == 1});
+    }
+    cases.push_back({names[10], Step::kFlush, 0, earlier == 1});
+    cases.push_back({names[11], Step::kClose, 0, earlier == 1});
+    cases.push_back({names[12], Step::kReplace, 0, earlier == 1});
+  }
+  return cases;
+}
+
+INSTANTIATE_TEST_SUITE_P(Steps, FailedStepTest, ::testing::ValuesIn(StepCases()),
+                         [](const ::testing::TestParamInfo<StepCase>& row) {
+                           return std::string(row.param.name);
+                         });
+
+class SystemFileNameTest : public RealFileTest {};
 
 TEST_F(SystemFileNameTest, LeadingZerosNameAnotherFile) {
-  RecordingLayer layer;
+  InjectingLayer layer;
   ASSERT_EQ(WriteAndCatch(Passport(), layer), std::nullopt);
   const std::string first = ReadFile("550000.txt");
   ASSERT_EQ(WriteAndCatch(Passport("0550000"), layer), std::nullopt);
   EXPECT_TRUE(std::filesystem::is_regular_file("0550000.txt"));
   EXPECT_EQ(ReadFile("550000.txt"), first);
+  EXPECT_EQ(testing::DirectoryNames("."), (std::vector<std::string>{"0550000.txt", "550000.txt"}));
 }
 
 TEST_F(SystemFileNameTest, OverlongIdentifierCreatesNothing) {
-  RecordingLayer layer;
+  InjectingLayer layer;
   EXPECT_EQ(WriteAndCatch(Passport(std::string(294, ' ') + "550000"), layer), 206);
   EXPECT_TRUE(layer.calls.empty());
   EXPECT_TRUE(std::filesystem::is_empty(dir_));
@@ -213,7 +332,7 @@ TEST_F(SystemFileNameTest, NameThatFitsTheRoomButNotTheFileSystemIsRefused) {
   // 259 bytes go to the system, which takes no name over 255; the code is the
   // platform's own.
   const std::string id = std::string(249, '0') + "550000";
-  RecordingLayer layer;
+  InjectingLayer layer;
   const std::optional<int> code = WriteAndCatch(Passport(id), layer);
   ASSERT_TRUE(code.has_value());
   EXPECT_NE(*code, 0);
@@ -221,7 +340,30 @@ TEST_F(SystemFileNameTest, NameThatFitsTheRoomButNotTheFileSystemIsRefused) {
   EXPECT_TRUE(std::filesystem::is_empty(dir_));
 }
 
-class SystemLayerTest : public testing::TempDirTest {};
+TEST_F(SystemFileNameTest, LongestNameTheSystemTakesStillSaves) {
+  // A 251-byte identifier names a file of 255 bytes, the most a name may
+  // have; whether the system takes it here is asked of the system itself.
+  const std::string id = std::string(245, '0') + "550000";
+  const std::string name = id + ".txt";
+  WriteFile(name, "probe");
+  const bool taken = ReadFile(name) == "probe";
+  std::filesystem::remove(name);
+  ASSERT_TRUE(std::filesystem::is_empty(dir_));
+
+  InjectingLayer layer;
+  const std::optional<int> code = WriteAndCatch(Passport(id), layer);
+  if (!taken) {
+    EXPECT_TRUE(code.has_value());
+    EXPECT_TRUE(std::filesystem::is_empty(dir_));
+    GTEST_SKIP() << "this system takes no name of 255 bytes here";
+  }
+  EXPECT_EQ(code, std::nullopt);
+  EXPECT_EQ(testing::DirectoryNames("."), std::vector<std::string>{name});
+  EXPECT_EQ(ReadFile(name).size(), 1135u + 245u);
+  EXPECT_LE(layer.created.size(), name.size());
+}
+
+class SystemLayerTest : public RealFileTest {};
 
 TEST_F(SystemLayerTest, RefusedOpensGiveTheSameCodes) {
   const std::pair<std::string, std::uint32_t> cases[] = {
@@ -235,16 +377,57 @@ TEST_F(SystemLayerTest, RefusedOpensGiveTheSameCodes) {
   EXPECT_TRUE(std::filesystem::is_empty(dir_));
 }
 
-TEST_F(SystemLayerTest, OpenFileMayBeReadButNotWrittenByOthers) {
+TEST_F(SystemLayerTest, NewFileStaysApartUntilItReplacesTheEarlierOne) {
+  WriteFile("550000.txt", "earlier");
   FileLayer& layer = SystemFileLayer();
   const OpenResult opened = layer.Create("550000.txt");
   ASSERT_EQ(opened.error, 0u);
+  EXPECT_NE(opened.path, "550000.txt");
+  EXPECT_EQ(opened.path.size(), std::string("550000.txt").size());
   EXPECT_EQ(layer.Write(opened.handle, "ab", 2), 0u);
   EXPECT_EQ(layer.Write(opened.handle, "cd", 2), 0u);
-  EXPECT_EQ(ReadFile("550000.txt"), "abcd");
-  EXPECT_EQ(layer.Create("550000.txt").error, win_error::kSharingViolation);
+  EXPECT_EQ(layer.Flush(opened.handle), 0u);
+  // Others may read the new file while it is open, and the earlier one is untouched.
+  EXPECT_EQ(ReadFile(opened.path), "abcd");
+  EXPECT_EQ(ReadFile("550000.txt"), "earlier");
   EXPECT_EQ(layer.Close(opened.handle), 0u);
+  EXPECT_EQ(layer.Replace(opened.path, "550000.txt"), 0u);
   EXPECT_EQ(ReadFile("550000.txt"), "abcd");
+  EXPECT_EQ(testing::DirectoryNames("."), std::vector<std::string>{"550000.txt"});
+
+  // Two saves at once each get a file of their own.
+  const OpenResult first = layer.Create("550000.txt");
+  const OpenResult second = layer.Create("550000.txt");
+  ASSERT_EQ(first.error, 0u);
+  ASSERT_EQ(second.error, 0u);
+  EXPECT_NE(first.path, second.path);
+  EXPECT_EQ(layer.Close(first.handle), 0u);
+  EXPECT_EQ(layer.Close(second.handle), 0u);
+  EXPECT_EQ(layer.Remove(first.path), 0u);
+  EXPECT_EQ(layer.Remove(second.path), 0u);
+  EXPECT_EQ(testing::DirectoryNames("."), std::vector<std::string>{"550000.txt"});
+  EXPECT_EQ(ReadFile("550000.txt"), "abcd");
+}
+
+TEST(NewFileNameTest, NeverLongerThanTheNameAndNeverAPassportsName) {
+  const std::pair<std::string, std::size_t> cases[] = {
+      {"550000.txt", 10}, {std::string(251, '0') + ".txt", 255}, {"ab.tx", 5}, {"abcd", 8}, {"", 4},
+  };
+  for (const auto& [name, size] : cases) {
+    SCOPED_TRACE(name);
+    const std::string made = NewFileName(name, 0x7FFF);
+    EXPECT_EQ(made.size(), size);
+    EXPECT_NE(made, name);
+    EXPECT_EQ(made.find(".txt"), std::string::npos);
+    // The start of the name shows whose file it is.
+    EXPECT_EQ(made.substr(0, made.size() - 4), name.substr(0, made.size() - 4));
+  }
+  EXPECT_EQ(NewFileName("550000.txt", 0), "550000~000");
+  EXPECT_EQ(NewFileName("550000.txt", 1 + 2 * 32 + 31 * 32 * 32), "550000~12v");
+  // Saves one after another seldom meet on a name.
+  std::set<std::string> made;
+  for (int i = 0; i < 20; ++i) made.insert(NewFileName("550000.txt", NewFileSalt()));
+  EXPECT_GT(made.size(), 10u);
 }
 
 }  // namespace

@@ -8,7 +8,10 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "passport/passport.h"
 #include "passport/test_support.h"
@@ -32,14 +35,17 @@ TEST_F(Win32LayerTest, HandleIsTheSystemsOwnAndWriteOnly) {
   DWORD read = 0;
   EXPECT_FALSE(::ReadFile(Handle(opened.handle), &byte, 1, &read, nullptr));
   EXPECT_EQ(::GetLastError(), static_cast<DWORD>(ERROR_ACCESS_DENIED));
+  EXPECT_EQ(layer.Flush(opened.handle), 0u);
   EXPECT_EQ(layer.Close(opened.handle), 0u);
   DWORD flags = 0;
   EXPECT_FALSE(::GetHandleInformation(Handle(opened.handle), &flags));
+  EXPECT_EQ(layer.Replace(opened.path, "550000.txt"), 0u);
   // A plain file, as Windows marks every new one.
   EXPECT_EQ(::GetFileAttributesA("550000.txt"), static_cast<DWORD>(FILE_ATTRIBUTE_ARCHIVE));
+  EXPECT_EQ(testing::DirectoryNames("."), std::vector<std::string>{"550000.txt"});
 }
 
-TEST_F(Win32LayerTest, OthersMayReadButNotWriteWhileItIsOpen) {
+TEST_F(Win32LayerTest, OthersMayReadButNotWriteTheNewFileWhileItIsOpen) {
   FileLayer& layer = SystemFileLayer();
   const OpenResult opened = layer.Create("550000.txt");
   ASSERT_EQ(opened.error, 0u);
@@ -55,7 +61,7 @@ TEST_F(Win32LayerTest, OthersMayReadButNotWriteWhileItIsOpen) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     // The other program shares everything, so only this program's share mode can refuse it.
-    const HANDLE other = ::CreateFileA("550000.txt", c.access,
+    const HANDLE other = ::CreateFileA(opened.path.c_str(), c.access,
                                        FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
                                        nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
     const DWORD error = other == INVALID_HANDLE_VALUE ? ::GetLastError() : 0;
@@ -63,11 +69,13 @@ TEST_F(Win32LayerTest, OthersMayReadButNotWriteWhileItIsOpen) {
     EXPECT_EQ(error, c.error);
   }
   EXPECT_EQ(layer.Close(opened.handle), 0u);
+  EXPECT_EQ(layer.Remove(opened.path), 0u);
+  EXPECT_TRUE(std::filesystem::is_empty(dir_));
 }
 
 TEST_F(Win32LayerTest, CodeLeftBehindBySuccessIsNotReported) {
-  // Replacing a file succeeds with ERROR_ALREADY_EXISTS left behind, and a
-  // code from before stays behind a successful write or close.
+  // Opening an existing file succeeds with ERROR_ALREADY_EXISTS left behind,
+  // and a code from before stays behind every successful call.
   testing::WriteFile("550000.txt", "old");
   FileLayer& layer = SystemFileLayer();
   ::SetLastError(ERROR_IO_DEVICE);
@@ -76,8 +84,69 @@ TEST_F(Win32LayerTest, CodeLeftBehindBySuccessIsNotReported) {
   ::SetLastError(ERROR_IO_DEVICE);
   EXPECT_EQ(layer.Write(opened.handle, "new", 3), 0u);
   ::SetLastError(ERROR_IO_DEVICE);
+  EXPECT_EQ(layer.Flush(opened.handle), 0u);
+  ::SetLastError(ERROR_IO_DEVICE);
   EXPECT_EQ(layer.Close(opened.handle), 0u);
+  ::SetLastError(ERROR_IO_DEVICE);
+  EXPECT_EQ(layer.Replace(opened.path, "550000.txt"), 0u);
   EXPECT_EQ(ReadFile("550000.txt"), "new");
+}
+
+// What the direct rewrite of the file refused, the save still refuses with
+// the same code, and the earlier file stays.
+TEST_F(Win32LayerTest, EarlierFileRefusedAsTheRewriteRefusedIt) {
+  struct Case {
+    const char* name;
+    DWORD attributes;
+    DWORD holder_access;  // Another program's open, sharing only reading; 0 for none.
+    int code;
+  };
+  const Case cases[] = {
+      {"hidden", FILE_ATTRIBUTE_HIDDEN, 0, 5},
+      {"system", FILE_ATTRIBUTE_SYSTEM, 0, 5},
+      {"read-only and hidden", FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_HIDDEN, 0, 5},
+      {"read by a program that lets nobody write", FILE_ATTRIBUTE_NORMAL, GENERIC_READ, 32},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    testing::WriteFile("550000.txt", "earlier");
+    ASSERT_TRUE(::SetFileAttributesA("550000.txt", c.attributes));
+    HANDLE holder = INVALID_HANDLE_VALUE;
+    if (c.holder_access != 0) {
+      holder = ::CreateFileA("550000.txt", c.holder_access, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                             FILE_ATTRIBUTE_NORMAL, nullptr);
+      ASSERT_NE(holder, INVALID_HANDLE_VALUE);
+    }
+    WorkPassport p;
+    p.ID = "550000";
+    EXPECT_EQ(testing::WriteAndCatch(p, SystemFileLayer()), c.code);
+    if (holder != INVALID_HANDLE_VALUE) ::CloseHandle(holder);
+    EXPECT_EQ(ReadFile("550000.txt"), "earlier");
+    EXPECT_EQ(testing::DirectoryNames("."), std::vector<std::string>{"550000.txt"});
+    ASSERT_TRUE(::SetFileAttributesA("550000.txt", FILE_ATTRIBUTE_NORMAL));
+    ASSERT_TRUE(::DeleteFileA("550000.txt"));
+  }
+}
+
+TEST_F(Win32LayerTest, ReaderSharingEverythingGetsTheEarlierOrTheNewFileWhole) {
+  // The rewrite wrote into a file that a reader held sharing everything; a
+  // move may not replace an open file, and then the save is refused.
+  testing::WriteFile("550000.txt", "earlier");
+  const HANDLE reader = ::CreateFileA("550000.txt", GENERIC_READ,
+                                      FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                      nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  ASSERT_NE(reader, INVALID_HANDLE_VALUE);
+  WorkPassport p;
+  p.ID = "550000";
+  const std::optional<int> code = testing::WriteAndCatch(p, SystemFileLayer());
+  ::CloseHandle(reader);
+  EXPECT_EQ(testing::DirectoryNames("."), std::vector<std::string>{"550000.txt"});
+  if (code) {
+    EXPECT_EQ(*code, 5);
+    EXPECT_EQ(ReadFile("550000.txt"), "earlier");
+  } else {
+    EXPECT_EQ(ReadFile("550000.txt").size(), 1135u);
+  }
 }
 
 TEST_F(Win32LayerTest, SystemCodesPassUnchanged) {
@@ -100,7 +169,13 @@ TEST_F(Win32LayerTest, SystemCodesPassUnchanged) {
   ASSERT_EQ(opened.error, 0u);
   ASSERT_EQ(layer.Close(opened.handle), 0u);
   EXPECT_EQ(layer.Write(opened.handle, "x", 1), static_cast<std::uint32_t>(ERROR_INVALID_HANDLE));
+  EXPECT_EQ(layer.Flush(opened.handle), static_cast<std::uint32_t>(ERROR_INVALID_HANDLE));
   EXPECT_EQ(layer.Close(opened.handle), static_cast<std::uint32_t>(ERROR_INVALID_HANDLE));
+  EXPECT_EQ(layer.Remove(opened.path), 0u);
+  // A removed file cannot be moved or removed again.
+  EXPECT_EQ(layer.Replace(opened.path, "550001.txt"),
+            static_cast<std::uint32_t>(ERROR_FILE_NOT_FOUND));
+  EXPECT_EQ(layer.Remove(opened.path), static_cast<std::uint32_t>(ERROR_FILE_NOT_FOUND));
 }
 
 TEST_F(Win32LayerTest, WriterReportsTheSystemsCode) {

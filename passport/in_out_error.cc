@@ -3,6 +3,10 @@
 namespace passport {
 
 std::string InOutErrorMessage(int code) {
+  // The runtime's own table, English in a Russian program and with its gaps
+  // (a sharing violation or a full disk is shown only by its number): these
+  // are the platform's words for a failed file, so none is translated,
+  // reworded or added.
   switch (code) {
     case 2:
       return "File not found";

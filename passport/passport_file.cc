@@ -1,8 +1,10 @@
 #include "passport/passport_file.h"
 
+#include <algorithm>
 #include <array>
 #include <cstring>
 #include <string_view>
+#include <utility>
 
 #include "passport/cp1251.h"
 #include "passport/in_out_error.h"
@@ -12,7 +14,9 @@ namespace {
 
 using cp1251::literals::operator""_cp1251;
 
-// The room for the name, its terminating zero included.
+// The room for the name, its terminating zero included: Windows' MAX_PATH,
+// which the earlier program's name buffer had. An identifier that does not
+// fit is refused whole rather than cut to another file's name.
 constexpr std::size_t kNameRoom = 260;
 constexpr std::string_view kExtension = ".txt";
 
@@ -40,6 +44,9 @@ const std::array<Entry, 55> kEntries = {{
     Flag("Раздел4:"_cp1251, &P::rsub4),
     Flag("Раздел5:"_cp1251, &P::rsub5),
     Flag("Раздел6:"_cp1251, &P::rsub6),
+    // Section 7 has no line of its own in the format that the files' readers
+    // know: a checked passport has exactly one section, so six FALSE lines
+    // mean section 7. A seventh line would move every entry after it.
     Flag("Дополнительный раздел:"_cp1251, &P::addsub),
     Text("Описание работы:"_cp1251, &P::descr1),
     Text("Порядок знакомства:"_cp1251, &P::descr2),
@@ -88,8 +95,49 @@ const std::array<Entry, 55> kEntries = {{
     Text("E-mail образовательного учреждения:"_cp1251, &P::schemail),
 }};
 
-// Gathers the file in 128-byte blocks. After the first failed write it takes
-// nothing more: what is left of the failing entry never reaches the file.
+// The new file of one save, from its creation until it has taken the
+// passport's name. Every way out before that closes it and removes it, so a
+// failed save leaves nothing behind and the earlier file as it was.
+class NewFile {
+ public:
+  NewFile(FileLayer& layer, OpenResult created)
+      : layer_(layer), handle_(created.handle), path_(std::move(created.path)) {}
+  NewFile(const NewFile&) = delete;
+  NewFile& operator=(const NewFile&) = delete;
+  ~NewFile() {
+    if (open_) layer_.Close(handle_);
+    if (!placed_) layer_.Remove(path_);
+  }
+
+  FileHandle handle() const { return handle_; }
+
+  // Made durable and closed first, so that the name never stands for a file
+  // the disk does not yet hold.
+  void Finish(const char* name) {
+    Check(layer_.Flush(handle_));
+    open_ = false;
+    Check(layer_.Close(handle_));
+    Check(layer_.Replace(path_, name));
+    placed_ = true;
+  }
+
+ private:
+  static void Check(std::uint32_t error) {
+    if (error != 0) throw EInOutError(static_cast<int>(error));
+  }
+
+  FileLayer& layer_;
+  FileHandle handle_;
+  std::string path_;
+  bool open_ = true;
+  bool placed_ = false;
+};
+
+// Gathers the file in 128-byte blocks: the buffer of the runtime's text files
+// that the program has always written through. It fixes the writes the file
+// leaves in, which the tests and anyone tracing the calls compare, so it is
+// not enlarged. After the first failed write it takes nothing more: what is
+// left of the failing entry never reaches the file.
 class Output {
  public:
   Output(FileLayer& layer, FileHandle file) : layer_(layer), file_(file) {}
@@ -104,19 +152,15 @@ class Output {
     }
   }
 
-  // The failure check after each step: a failed call ends the operation and
-  // releases the file without handing over what the buffer still holds.
-  void Check() {
-    if (error_ == 0) return;
-    layer_.Close(file_);
-    throw EInOutError(static_cast<int>(error_));
+  // The failure check after each step: a failed call ends the operation.
+  void Check() const {
+    if (error_ != 0) throw EInOutError(static_cast<int>(error_));
   }
 
+  // Hands over what the buffer still holds.
   void Finish() {
     if (used_ > 0) Flush();
     Check();
-    const std::uint32_t error = layer_.Close(file_);
-    if (error != 0) throw EInOutError(static_cast<int>(error));
   }
 
  private:
@@ -152,10 +196,11 @@ void WritePassportFile(const WorkPassport& passport, FileLayer& layer) {
   std::memcpy(name.data(), id.data(), id.size());
   std::memcpy(name.data() + id.size(), kExtension.data(), kExtension.size());
 
-  const OpenResult opened = layer.Create(name.data());
+  OpenResult opened = layer.Create(name.data());
   if (opened.error != 0) throw EInOutError(static_cast<int>(opened.error));
 
-  Output out(layer, opened.handle);
+  NewFile file(layer, std::move(opened));
+  Output out(layer, file.handle());
   for (const Entry& entry : kEntries) {
     out.Append(entry.label);
     if (entry.text != nullptr) out.Append(passport.*entry.text);
@@ -164,6 +209,7 @@ void WritePassportFile(const WorkPassport& passport, FileLayer& layer) {
     out.Check();
   }
   out.Finish();
+  file.Finish(name.data());
 }
 
 }  // namespace passport

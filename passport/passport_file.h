@@ -13,7 +13,8 @@ namespace passport {
 inline constexpr std::size_t kOutputBufferSize = 128;
 
 /// Writes the file "<ID>.txt" in the current directory through the system's
-/// file layer, replacing one of that name. Throws EInOutError on failure.
+/// file layer, replacing one of that name only once the new one is complete.
+/// Throws EInOutError on failure, and then the earlier file is as it was.
 void WritePassportFile(const WorkPassport& passport);
 
 /// The same, through |layer|.

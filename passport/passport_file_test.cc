@@ -2,8 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
+#include <map>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "passport/in_out_error.h"
@@ -16,69 +19,94 @@ using testing::CompletePassport;
 using testing::W;
 using testing::WriteAndCatch;
 
-// The file exactly as it must be for a passport with only the identifier
-// 550000, built line by line from readable text.
-std::string MinimalFile() {
-  std::string file;
-  for (const char* line : {"#v 1.0",
-                           "#Электронный паспорт работы 550000",
-                           "Название работы:",
-                           "Раздел1:FALSE",
-                           "Раздел2:FALSE",
-                           "Раздел3:FALSE",
-                           "Раздел4:FALSE",
-                           "Раздел5:FALSE",
-                           "Раздел6:FALSE",
-                           "Дополнительный раздел:FALSE",
-                           "Описание работы:",
-                           "Порядок знакомства:",
-                           "Требования:",
-                           "Контактный адрес:",
-                           "Контактный e-mail:",
-                           "Контактный телефон:",
-                           "Индивидуальная:FALSE",
-                           "Коллективная:FALSE",
-                           "Фамилия автора:",
-                           "Имя автора:",
-                           "Класс автора:",
-                           "Название коллектива:",
-                           "Описание коллектива:",
-                           "Фамилия автора 1:",
-                           "Имя автора 1:",
-                           "Класс автора 1:",
-                           "Фамилия автора 2:",
-                           "Имя автора 2:",
-                           "Класс автора 2:",
-                           "Фамилия автора 3:",
-                           "Имя автора 3:",
-                           "Класс автора 3:",
-                           "Фамилия автора 4:",
-                           "Имя автора 4:",
-                           "Класс автора 4:",
-                           "Фамилия автора 5:",
-                           "Имя автора 5:",
-                           "Класс автора 5:",
-                           "Фамилия автора 6:",
-                           "Имя автора 6:",
-                           "Класс автора 6:",
-                           "Фамилия педагога:",
-                           "Имя педагога:",
-                           "Отчество педагога:",
-                           "Должность педагога:",
-                           "Почтовый индекс педагога:",
-                           "Почтовый адрес педагога:",
-                           "Телефон педагога:",
-                           "E-mail педагога:",
-                           "Название образовательного учреждения:",
-                           "Фамилия, имя, отчество директора:",
-                           "Почтовый индекс образовательного учреждения:",
-                           "Почтовый адрес образовательного учреждения:",
-                           "Телефон образовательного учреждения:",
-                           "E-mail образовательного учреждения:"}) {
-    file += W(line);
-    file += "\r\n";
+using P = WorkPassport;
+
+// Every entry of the file, written out here from the format alone: its label
+// and the field whose value follows it, one row per field.
+struct EntryRow {
+  const char* label;  // UTF-8.
+  std::string P::*text = nullptr;
+  bool P::*flag = nullptr;
+};
+
+const EntryRow kEntryRows[55] = {
+    {"#v 1.0"},
+    {"#Электронный паспорт работы ", &P::ID},
+    {"Название работы:", &P::Title},
+    {"Раздел1:", nullptr, &P::rsub1},
+    {"Раздел2:", nullptr, &P::rsub2},
+    {"Раздел3:", nullptr, &P::rsub3},
+    {"Раздел4:", nullptr, &P::rsub4},
+    {"Раздел5:", nullptr, &P::rsub5},
+    {"Раздел6:", nullptr, &P::rsub6},
+    {"Дополнительный раздел:", nullptr, &P::addsub},
+    {"Описание работы:", &P::descr1},
+    {"Порядок знакомства:", &P::descr2},
+    {"Требования:", &P::techno},
+    {"Контактный адрес:", &P::pubaddress},
+    {"Контактный e-mail:", &P::pubemail},
+    {"Контактный телефон:", &P::pubphone},
+    {"Индивидуальная:", nullptr, &P::rind},
+    {"Коллективная:", nullptr, &P::rcol},
+    {"Фамилия автора:", &P::indf},
+    {"Имя автора:", &P::indi},
+    {"Класс автора:", &P::indc},
+    {"Название коллектива:", &P::colname},
+    {"Описание коллектива:", &P::coldescr},
+    {"Фамилия автора 1:", &P::c1f},
+    {"Имя автора 1:", &P::c1i},
+    {"Класс автора 1:", &P::c1c},
+    {"Фамилия автора 2:", &P::c2f},
+    {"Имя автора 2:", &P::c2i},
+    {"Класс автора 2:", &P::c2c},
+    {"Фамилия автора 3:", &P::c3f},
+    {"Имя автора 3:", &P::c3i},
+    {"Класс автора 3:", &P::c3c},
+    {"Фамилия автора 4:", &P::c4f},
+    {"Имя автора 4:", &P::c4i},
+    {"Класс автора 4:", &P::c4c},
+    {"Фамилия автора 5:", &P::c5f},
+    {"Имя автора 5:", &P::c5i},
+    {"Класс автора 5:", &P::c5c},
+    {"Фамилия автора 6:", &P::c6f},
+    {"Имя автора 6:", &P::c6i},
+    {"Класс автора 6:", &P::c6c},
+    {"Фамилия педагога:", &P::tchf},
+    {"Имя педагога:", &P::tchi},
+    {"Отчество педагога:", &P::tcho},
+    {"Должность педагога:", &P::tchjob},
+    {"Почтовый индекс педагога:", &P::tchindex},
+    {"Почтовый адрес педагога:", &P::tchaddress},
+    {"Телефон педагога:", &P::tchphone},
+    {"E-mail педагога:", &P::tchemail},
+    {"Название образовательного учреждения:", &P::schname},
+    {"Фамилия, имя, отчество директора:", &P::schdir},
+    {"Почтовый индекс образовательного учреждения:", &P::schindex},
+    {"Почтовый адрес образовательного учреждения:", &P::schaddress},
+    {"Телефон образовательного учреждения:", &P::schphone},
+    {"E-mail образовательного учреждения:", &P::schemail},
+};
+
+// The file's lines for |p| by the rows above, each without its CR LF.
+std::vector<std::string> LinesByRows(const WorkPassport& p) {
+  std::vector<std::string> lines;
+  for (const EntryRow& row : kEntryRows) {
+    std::string line = W(row.label);
+    if (row.text != nullptr) line += p.*row.text;
+    if (row.flag != nullptr) line += p.*row.flag ? "TRUE" : "FALSE";
+    lines.push_back(line);
   }
-  return file;
+  return lines;
+}
+
+std::vector<std::string> SplitLines(const std::string& file) {
+  std::vector<std::string> lines;
+  std::size_t at = 0;
+  for (std::size_t end; (end = file.find("\r\n", at)) != std::string::npos; at = end + 2) {
+    lines.push_back(file.substr(at, end - at));
+  }
+  EXPECT_EQ(at, file.size()) << "bytes after the last CR LF";
+  return lines;
 }
 
 WorkPassport MinimalPassport() {
@@ -87,53 +115,127 @@ WorkPassport MinimalPassport() {
   return p;
 }
 
-// A file layer in memory that records every call and fails where it is told.
+// The file exactly as it must be for a passport with only the identifier
+// 550000.
+std::string MinimalFile() {
+  std::string file;
+  for (const std::string& line : LinesByRows(MinimalPassport())) file += line + "\r\n";
+  return file;
+}
+
+// A directory and its file layer in memory: records every call and fails
+// where it is told.
 class FakeLayer : public FileLayer {
  public:
+  enum class Step { kNone, kCreate, kWrite, kFlush, kClose, kReplace };
+
   OpenResult Create(const char* name) override {
     calls.push_back("create " + std::string(name));
-    if (fail_create) return {FileHandle{}, *fail_create};
+    EXPECT_EQ(open, false);
+    if (fail == Step::kCreate) return {FileHandle{}, fail_code, {}};
+    const std::string path = std::string(name) + "~new";
+    EXPECT_EQ(files.count(path), 0u);
+    files[path];
     open = true;
-    content.clear();
-    return {FileHandle{42}, 0};
+    new_file = path;
+    return {FileHandle{42}, 0, path};
   }
   std::uint32_t Write(FileHandle file, const char* data, std::size_t size) override {
     EXPECT_EQ(file.value, 42);
+    EXPECT_TRUE(open);
     calls.push_back("write " + std::to_string(size));
     ++writes;
-    if (fail_write == writes) return fail_code;
+    if (fail == Step::kWrite && fail_write == writes) return fail_code;
     content.append(data, size);
+    files[new_file].append(data, size);
     return 0;
+  }
+  std::uint32_t Flush(FileHandle file) override {
+    EXPECT_EQ(file.value, 42);
+    EXPECT_TRUE(open);
+    calls.push_back("flush");
+    return fail == Step::kFlush ? fail_code : 0;
   }
   std::uint32_t Close(FileHandle file) override {
     EXPECT_EQ(file.value, 42);
     EXPECT_TRUE(open);
     calls.push_back("close");
     open = false;
-    return fail_close;
+    return fail == Step::kClose ? fail_code : 0;
+  }
+  std::uint32_t Replace(const std::string& path, const char* name) override {
+    calls.push_back("replace " + path + " " + name);
+    EXPECT_FALSE(open) << "moved while open";
+    if (fail == Step::kReplace) return fail_code;
+    files[name] = files.at(path);
+    files.erase(path);
+    return 0;
+  }
+  std::uint32_t Remove(const std::string& path) override {
+    calls.push_back("remove " + path);
+    EXPECT_FALSE(open) << "removed while open";
+    if (fail_remove != 0) return fail_remove;
+    EXPECT_EQ(files.erase(path), 1u);
+    return 0;
   }
 
-  std::optional<std::uint32_t> fail_create;
-  int fail_write = 0;  // 1-based number of the write that fails; 0 for none.
+  Step fail = Step::kNone;
+  int fail_write = 0;  // 1-based number of the write that fails.
   std::uint32_t fail_code = 112;
-  std::uint32_t fail_close = 0;
+  std::uint32_t fail_remove = 0;
   int writes = 0;
   bool open = false;
-  std::string content;
+  std::string new_file;
+  std::string content;  // Every byte the writes handed over.
+  std::map<std::string, std::string> files;
   std::vector<std::string> calls;
 };
 
-TEST(PassportFileTest, MinimalPassportLeavesInNineWrites) {
+TEST(PassportFileTest, MinimalPassportLeavesInNineWritesAndThenTakesItsName) {
   FakeLayer layer;
   WritePassportFile(MinimalPassport(), layer);
   const std::string expected = MinimalFile();
   ASSERT_EQ(expected.size(), 1135u);
+  EXPECT_EQ(expected.substr(0, 8), "\x23\x76\x20\x31\x2E\x30\x0D\x0A");
   EXPECT_EQ(layer.content, expected);
-  EXPECT_EQ(layer.content.substr(0, 8), "\x23\x76\x20\x31\x2E\x30\x0D\x0A");
-  const std::vector<std::string> calls = {
-      "create 550000.txt", "write 128", "write 128", "write 128", "write 128", "write 128",
-      "write 128",         "write 128", "write 128", "write 111", "close"};
+  const std::vector<std::string> calls = {"create 550000.txt",
+                                          "write 128",
+                                          "write 128",
+                                          "write 128",
+                                          "write 128",
+                                          "write 128",
+                                          "write 128",
+                                          "write 128",
+                                          "write 128",
+                                          "write 111",
+                                          "flush",
+                                          "close",
+                                          "replace 550000.txt~new 550000.txt"};
   EXPECT_EQ(layer.calls, calls);
+  const std::map<std::string, std::string> files = {{"550000.txt", expected}};
+  EXPECT_EQ(layer.files, files);
+}
+
+TEST(PassportFileTest, EachFieldIsWrittenUnderItsOwnLabel) {
+  const std::vector<std::string> minimal = LinesByRows(MinimalPassport());
+  for (std::size_t entry = 0; entry < std::size(kEntryRows); ++entry) {
+    const EntryRow& row = kEntryRows[entry];
+    if (row.text == nullptr && row.flag == nullptr) continue;
+    SCOPED_TRACE(row.label);
+    WorkPassport p = MinimalPassport();
+    std::vector<std::string> expected = minimal;
+    if (row.text != nullptr) {
+      // Distinct from every other value, and the identifier still names the file.
+      p.*row.text = row.text == &P::ID ? "0550000" : "Q";
+      expected[entry] = W(row.label) + p.*row.text;
+    } else {
+      p.*row.flag = true;
+      expected[entry] = W(row.label) + "TRUE";
+    }
+    FakeLayer layer;
+    WritePassportFile(p, layer);
+    EXPECT_EQ(SplitLines(layer.content), expected);
+  }
 }
 
 TEST(PassportFileTest, EntriesCarryValuesUnchanged) {
@@ -208,55 +310,76 @@ TEST(PassportFileTest, LongValueLeavesInFullBlocks) {
   FakeLayer layer;
   WritePassportFile(p, layer);
   ASSERT_EQ(layer.content.size(), 2135u);
-  for (std::size_t i = 1; i + 2 < layer.calls.size(); ++i) EXPECT_EQ(layer.calls[i], "write 128");
-  EXPECT_EQ(layer.calls[layer.calls.size() - 2], "write 87");
+  // create, 16 full blocks, the rest, flush, close, replace.
+  ASSERT_EQ(layer.calls.size(), 21u);
+  for (std::size_t i = 1; i <= 16; ++i) EXPECT_EQ(layer.calls[i], "write 128");
+  EXPECT_EQ(layer.calls[17], "write 87");
 }
 
-TEST(PassportFileTest, FailuresEndTheWriteAndReleaseTheFile) {
+// A failure at any step leaves the directory exactly as it was: the earlier
+// file byte for byte, or no file at all, and never the new one.
+TEST(PassportFileTest, FailureAtEachStepLeavesTheDirectoryAsItWas) {
+  using Step = FakeLayer::Step;
   struct Case {
-    const char* name;
-    std::function<void(FakeLayer&)> arm;
-    int code;
-    std::size_t bytes_kept;
+    std::string name;
+    Step step;
+    int write = 0;
     std::vector<std::string> tail;  // The last calls.
   };
-  const Case cases[] = {
-      {"open refused", [](FakeLayer& l) { l.fail_create = 5; }, 5, 0, {"create 550000.txt"}},
-      {"third write",
-       [](FakeLayer& l) { l.fail_write = 3; },
-       112,
-       256,
-       {"write 128", "write 128", "write 128", "close"}},
-      {"final write",
-       [](FakeLayer& l) {
-         l.fail_write = 9;
-         l.fail_code = 19;
-       },
-       19,
-       1024,
-       {"write 111", "close"}},
-      {"close after a good final write",
-       [](FakeLayer& l) { l.fail_close = 1117; },
-       1117,
-       1135,
-       {"write 111", "close"}},
+  std::vector<Case> cases = {
+      {"create", Step::kCreate, 0, {"create 550000.txt"}},
+      {"flush", Step::kFlush, 0, {"write 111", "flush", "close", "remove 550000.txt~new"}},
+      {"close", Step::kClose, 0, {"flush", "close", "remove 550000.txt~new"}},
+      {"replace",
+       Step::kReplace,
+       0,
+       {"close", "replace 550000.txt~new 550000.txt", "remove 550000.txt~new"}},
   };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    FakeLayer layer;
-    c.arm(layer);
-    EXPECT_EQ(WriteAndCatch(MinimalPassport(), layer), c.code);
-    EXPECT_EQ(layer.content.size(), c.bytes_kept);
-    EXPECT_FALSE(layer.open);
-    ASSERT_GE(layer.calls.size(), c.tail.size());
-    EXPECT_EQ(std::vector<std::string>(layer.calls.end() - static_cast<long>(c.tail.size()),
-                                       layer.calls.end()),
-              c.tail);
-    // Nothing is carried over: the next write starts afresh and succeeds.
-    FakeLayer next;
-    EXPECT_EQ(WriteAndCatch(MinimalPassport(), next), std::nullopt);
-    EXPECT_EQ(next.content.size(), 1135u);
+  for (int write = 1; write <= 9; ++write) {
+    cases.push_back({"write " + std::to_string(write),
+                     Step::kWrite,
+                     write,
+                     {write == 9 ? "write 111" : "write 128", "close", "remove 550000.txt~new"}});
   }
+  const std::optional<std::string> earlier_files[] = {std::nullopt, "earlier\r\n"};
+  for (const std::optional<std::string>& earlier : earlier_files) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(c.name + (earlier ? " over an earlier file" : " of a new file"));
+      FakeLayer layer;
+      if (earlier) layer.files["550000.txt"] = *earlier;
+      const std::map<std::string, std::string> before = layer.files;
+      layer.fail = c.step;
+      layer.fail_write = c.write;
+      layer.fail_code = 19;
+      EXPECT_EQ(WriteAndCatch(MinimalPassport(), layer), 19);
+      EXPECT_EQ(layer.files, before);
+      EXPECT_FALSE(layer.open);
+      ASSERT_GE(layer.calls.size(), c.tail.size());
+      EXPECT_EQ(std::vector<std::string>(layer.calls.end() - static_cast<long>(c.tail.size()),
+                                         layer.calls.end()),
+                c.tail);
+      // Each call was made once; the failing write was the last one.
+      EXPECT_EQ(std::count(layer.calls.begin(), layer.calls.end(), "close"),
+                c.step == Step::kCreate ? 0 : 1);
+      if (c.step == Step::kWrite) {
+        EXPECT_EQ(layer.writes, c.write);
+      }
+      // Nothing is carried over: the next save starts afresh and succeeds.
+      FakeLayer next;
+      EXPECT_EQ(WriteAndCatch(MinimalPassport(), next), std::nullopt);
+      EXPECT_EQ(next.files.at("550000.txt"), MinimalFile());
+    }
+  }
+}
+
+TEST(PassportFileTest, NewFileThatCannotBeRemovedDoesNotHideTheFailure) {
+  FakeLayer layer;
+  layer.fail = FakeLayer::Step::kWrite;
+  layer.fail_write = 3;
+  layer.fail_remove = 5;
+  EXPECT_EQ(WriteAndCatch(MinimalPassport(), layer), 112);
+  EXPECT_EQ(layer.calls.back(), "remove 550000.txt~new");
+  EXPECT_EQ(std::count(layer.calls.begin(), layer.calls.end(), "remove 550000.txt~new"), 1);
 }
 
 TEST(PassportFileTest, NamesThatCannotBeMadeAreRefusedBeforeAnyCall) {

@@ -106,9 +106,19 @@ TEST_F(SaveCommandTest, CompletePassportIsWrittenAndConfirmed) {
 // A layer whose open is refused, as for a read-only file.
 class RefusingLayer : public FileLayer {
  public:
-  OpenResult Create(const char*) override { return {FileHandle{}, 5}; }
-  std::uint32_t Write(FileHandle, const char*, std::size_t) override { return 0; }
-  std::uint32_t Close(FileHandle) override { return 0; }
+  OpenResult Create(const char*) override { return {FileHandle{}, 5, {}}; }
+  // Nothing follows a refused open.
+  std::uint32_t Write(FileHandle, const char*, std::size_t) override { return Unexpected(); }
+  std::uint32_t Flush(FileHandle) override { return Unexpected(); }
+  std::uint32_t Close(FileHandle) override { return Unexpected(); }
+  std::uint32_t Replace(const std::string&, const char*) override { return Unexpected(); }
+  std::uint32_t Remove(const std::string&) override { return Unexpected(); }
+
+ private:
+  static std::uint32_t Unexpected() {
+    ADD_FAILURE() << "a call after the refused open";
+    return 0;
+  }
 };
 
 TEST_F(SaveCommandTest, FileSystemFailureLeavesTheCommandWithoutResultBox) {

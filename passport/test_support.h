@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -29,6 +30,12 @@ std::string ReadFile(const std::filesystem::path& path);
 
 /// Writes |content| to |path|, replacing it.
 void WriteFile(const std::filesystem::path& path, std::string_view content);
+
+/// How many descriptors (on Windows: handles) the process holds open now.
+int OpenHandleCount();
+
+/// The names in |dir|, sorted.
+std::vector<std::string> DirectoryNames(const std::filesystem::path& dir);
 
 /// Runs each test in a fresh empty current directory, removed afterwards.
 class TempDirTest : public ::testing::Test {

@@ -74,6 +74,9 @@ std::string ValidatePassport(const WorkPassport& p) {
   };
 
   if (p.ID.empty()) {
+    // "индентификатор" stays misspelt: it is the message as this program has
+    // always shown it, and a corrected one would be another text to anyone
+    // who compares or quotes it.
     fail("Не указан индентификатор работы"_cp1251);
   } else if (!IsValidWorkId(p.ID)) {
     fail("Неверный идентификатор работы"_cp1251);

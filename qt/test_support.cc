@@ -71,12 +71,15 @@ namespace {
 // The passport file as the writer makes it, kept in memory.
 class MemoryLayer : public passport::FileLayer {
  public:
-  passport::OpenResult Create(const char*) override { return {passport::FileHandle{1}, 0}; }
+  passport::OpenResult Create(const char*) override { return {passport::FileHandle{1}, 0, {}}; }
   std::uint32_t Write(passport::FileHandle, const char* data, std::size_t size) override {
     bytes.append(data, static_cast<qsizetype>(size));
     return 0;
   }
+  std::uint32_t Flush(passport::FileHandle) override { return 0; }
   std::uint32_t Close(passport::FileHandle) override { return 0; }
+  std::uint32_t Replace(const std::string&, const char*) override { return 0; }
+  std::uint32_t Remove(const std::string&) override { return 0; }
   QByteArray bytes;
 };
 

@@ -261,11 +261,24 @@ class TForm1Test : public QObject {
     QCOMPARE(box.title, QString("Ошибка: не заполнено одно из обязательных полей"));
     QCOMPARE(box.icon, QMessageBox::Critical);
     QCOMPARE(box.buttons, 1);
-    const std::string errors = passport::ValidatePassport(passport::TakeSnapshot(*form_));
-    QString expected = QString::fromUtf8(passport::cp1251::ToUtf8(errors));
-    expected.replace('\r', '\n');
-    QCOMPARE(box.text, expected);
-    QVERIFY(box.text.startsWith("\nНе указан индентификатор работы\nНе выбран ни один из"));
+    // Every message but the title's, each on a line of its own.
+    QCOMPARE(box.text,
+             QString("\nНе указан индентификатор работы"
+                     "\nНе выбран ни один из разделов"
+                     "\nНе заполнено поле <Краткое описание работы>"
+                     "\nНе заполнено поле <Порядок знакомства с работой>"
+                     "\nНе заполнено ни одно из полей раздела <Публичная контактная информация>"
+                     "\nНе указан тип работы: индивидуальная или коллективная"
+                     "\nНе указана фамилия педагога-руководителя"
+                     "\nНе указано имя педагога-руководителя"
+                     "\nНе указано отчество педагога-руководителя"
+                     "\nНе указана должность педагога-руководителя"
+                     "\nНе указан почтовый индекс педагога-руководителя"
+                     "\nНе указан почтовый адрес педагога-руководителя"
+                     "\nНе указано название образовательного учреждения"
+                     "\nНе указаны фамилия, имя и отчество руководителя образовательного учреждения"
+                     "\nНе указан почтовый индекс образовательного учреждения"
+                     "\nНе указан почтовый адрес образовательного учреждения"));
     QVERIFY(QDir(dir.path()).isEmpty());
     QCOMPARE(Find<QLineEdit>("Title")->text(), QString("Часы"));
   }
