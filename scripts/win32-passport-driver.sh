@@ -11,6 +11,7 @@
 #                                          given, the others "a"; section 1,
 #                                          an individual work
 #   save_passport WINDOW                   clicks the save button
+#   driver_close_box TITLE                 presses OK in the message box
 
 driver_places_tool="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)/build/mingw/bench/window_places_win32.exe"
 driver_main_title="Электронный паспорт работы "
@@ -24,6 +25,26 @@ driver_wait_for_window() {
       return 0
     fi
     sleep 0.2
+  done
+  return 1
+}
+
+driver_wait_for_no_window() {
+  local title="$1" deadline=$((SECONDS + $2))
+  while [ $SECONDS -lt "$deadline" ]; do
+    timeout 10 xdotool search --onlyvisible --name "^${title}\$" >/dev/null 2>&1 || return 0
+    sleep 0.2
+  done
+  return 1
+}
+
+# The box has the keyboard while it is open; Wine may still be giving it the
+# focus when it first shows, so Enter is pressed again until it is gone.
+driver_close_box() {
+  local attempt
+  for attempt in 1 2 3 4 5; do
+    timeout 10 xdotool key Return 2>/dev/null || true
+    driver_wait_for_no_window "$1" 3 && return 0
   done
   return 1
 }
