@@ -75,7 +75,17 @@ void Annotate(const TForm1& form) {
   for (const form::Component& c : form::Components()) {
     const HWND control = form.Control(c.name);
     SetText(services.operator->(), control, PROPID_ACC_NAME, c.accessible_name);
-    SetText(services.operator->(), control, PROPID_ACC_DESCRIPTION, c.accessible_description);
+    std::u16string_view description = c.accessible_description;
+    // A radio button tells the heading of its set, which the description
+    // gives to the (hidden) radio group of its container.
+    if (description.empty() && c.kind == form::Kind::kRadioButton) {
+      for (const form::Component& group : form::Components()) {
+        if (group.kind == form::Kind::kRadioGroup && group.container == c.container) {
+          description = group.accessible_name;
+        }
+      }
+    }
+    SetText(services.operator->(), control, PROPID_ACC_DESCRIPTION, description);
   }
 }
 

@@ -164,6 +164,18 @@ int Application::MessageBox(std::u16string_view text, std::u16string_view captio
   // Application-modal: every window of the program waits for the box, not
   // just its owner; then the window that was active is active again.
   const HWND active = ::GetActiveWindow();
+  // The box shows on the monitor of the window that was active: Windows
+  // centres it on its owner, the application window of no size.
+  if (active != nullptr) {
+    MONITORINFO monitor{};
+    monitor.cbSize = sizeof(monitor);
+    if (::GetMonitorInfoW(::MonitorFromWindow(active, MONITOR_DEFAULTTONEAREST), &monitor)) {
+      const RECT& area = monitor.rcWork;
+      ::SetWindowPos(window_.get(), nullptr, (area.left + area.right) / 2,
+                     (area.top + area.bottom) / 2, 0, 0,
+                     SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    }
+  }
   DisabledWindows disabled;
   ::EnumThreadWindows(::GetCurrentThreadId(), &DisableOne, reinterpret_cast<LPARAM>(&disabled));
   const int answer =
@@ -217,17 +229,22 @@ bool Application::ProcessMessages() {
 
 int Application::Run(const FormFactory& create_main_window, int show_command) {
   std::unique_ptr<TForm1> form;
-  try {
-    form = create_main_window(window_.get(), dpi_);
-  } catch (const std::exception& failure) {
+  const auto fail = [](std::u16string_view class_name, const char* message) {
     const std::wstring path = ProgramPath();
     const std::wstring module = path.substr(path.find_last_of(L"\\/") + 1);
-    const std::u16string text = StartupFailureText(ExceptionClassName(failure), win::Utf16(module),
-                                                   CallerAddress(), failure.what());
+    const std::u16string text =
+        StartupFailureText(class_name, win::Utf16(module), CallerAddress(), message);
     // Task-modal and owned by no window: there is no main window to own it.
     ::MessageBoxW(nullptr, win::Wide(text).c_str(), win::Wide(kApplicationErrorCaption).c_str(),
                   passport::kMbIconError | kMbTaskModal);
     return 1;
+  };
+  try {
+    form = create_main_window(window_.get(), dpi_);
+  } catch (const std::exception& failure) {
+    return fail(ExceptionClassName(failure), failure.what());
+  } catch (...) {
+    return fail(u"Exception", "Unknown exception");
   }
   ShowMainWindow(*form, show_command);
   MSG message;

@@ -203,9 +203,9 @@ TEST(ProgramTest, OneFileNeedingOnlySystemLibraries) {
     for (char& ch : name) ch = static_cast<char>(::tolower(static_cast<unsigned char>(ch)));
     names.push_back(name);
   }
-  const std::vector<std::string> system = {"comctl32.dll", "gdi32.dll", "kernel32.dll",
-                                           "msvcrt.dll",   "ole32.dll", "oleacc.dll",
-                                           "oleaut32.dll", "user32.dll"};
+  const std::vector<std::string> system = {"comctl32.dll", "gdi32.dll",    "imm32.dll",
+                                           "kernel32.dll", "msvcrt.dll",   "ole32.dll",
+                                           "oleacc.dll",   "oleaut32.dll", "user32.dll"};
   for (const std::string& name : names) {
     EXPECT_NE(std::find(system.begin(), system.end(), name), system.end()) << name;
   }

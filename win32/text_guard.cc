@@ -1,5 +1,7 @@
 #include "win32/text_guard.h"
 
+#include <imm.h>
+
 #include <string>
 
 #include "window/input_guard.h"
@@ -26,6 +28,21 @@ bool ClipboardTakes(HWND edit) {
   return takes;
 }
 
+// The result an input method is about to enter.
+bool CompositionTakes(HWND edit) {
+  const HIMC context = ::ImmGetContext(edit);
+  if (context == nullptr) return true;
+  bool takes = true;
+  const LONG bytes = ::ImmGetCompositionStringW(context, GCS_RESULTSTR, nullptr, 0);
+  if (bytes > 0) {
+    std::wstring result(static_cast<std::size_t>(bytes) / sizeof(wchar_t), L'\0');
+    ::ImmGetCompositionStringW(context, GCS_RESULTSTR, result.data(), static_cast<DWORD>(bytes));
+    takes = Takes(std::wstring_view(result));
+  }
+  ::ImmReleaseContext(edit, context);
+  return takes;
+}
+
 LRESULT CALLBACK GuardProc(HWND edit, UINT message, WPARAM w, LPARAM l, UINT_PTR /*id*/,
                            DWORD_PTR /*data*/) {
   switch (message) {
@@ -41,6 +58,24 @@ LRESULT CALLBACK GuardProc(HWND edit, UINT message, WPARAM w, LPARAM l, UINT_PTR
       }
       break;
     }
+    case WM_IME_CHAR:
+      if (!Takes(std::wstring_view(reinterpret_cast<const wchar_t*>(&w), 1))) {
+        ::MessageBeep(MB_OK);
+        return 0;
+      }
+      break;
+    case WM_IME_COMPOSITION:
+      // An input method hands the edit control its result itself, past
+      // WM_CHAR: it is judged here, whole, and dropped when refused.
+      if ((l & GCS_RESULTSTR) != 0 && !CompositionTakes(edit)) {
+        ::MessageBeep(MB_OK);
+        if (const HIMC context = ::ImmGetContext(edit)) {
+          ::ImmNotifyIME(context, NI_COMPOSITIONSTR, CPS_CANCEL, 0);
+          ::ImmReleaseContext(edit, context);
+        }
+        return 0;
+      }
+      break;
     case WM_PASTE:
       if (!ClipboardTakes(edit)) {
         ::MessageBeep(MB_OK);

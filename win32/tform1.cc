@@ -16,7 +16,6 @@ constexpr wchar_t kFormClass[] = L"TForm1";
 constexpr wchar_t kContainerClass[] = L"TPassportContainer";
 constexpr wchar_t kImageClass[] = L"TPassportImage";
 constexpr int kFirstControlId = 100;
-constexpr std::size_t kPageCount = 4;
 
 using form::Kind;
 
@@ -160,6 +159,8 @@ TForm1::TForm1(HWND owner, int dpi) {
     UpdateScrollBars();
     Annotate(*this);
   } catch (...) {
+    // The window goes with the members; its procedure must not reach them.
+    if (window_) ::SetWindowLongPtrW(window_.get(), GWLP_USERDATA, 0);
     Form1 = nullptr;
     throw;
   }
@@ -179,7 +180,8 @@ void TForm1::MakeFonts(int dpi) {
   // controls, like every place and size, follow the window font's line
   // height. The ratio is taken to the same font's 96-dpi line height, which
   // is the description's 13 pixels where MS Sans Serif itself is installed.
-  win::Font window = MakeFont(::MulDiv(11, dpi, 96), false);
+  // The window font is 8 points: 11 pixels at 96 dpi, 16 at 144.
+  win::Font window = MakeFont(::MulDiv(8, dpi, 72), false);
   line_height_96_ = LineHeight(MakeFont(11, false).get());
   line_height_ = LineHeight(window.get());
   fonts_[static_cast<std::size_t>(form::Font::kWindow)] = std::move(window);
@@ -188,6 +190,28 @@ void TForm1::MakeFonts(int dpi) {
     fonts_[static_cast<std::size_t>(font)] =
         MakeFont(Scaled(form::PixelHeight(font)), form::IsBold(font));
   }
+}
+
+void TForm1::ApplyResolution(int dpi) {
+  // The old fonts stay until no control uses them.
+  const std::array<win::Font, 5> old = std::move(fonts_);
+  MakeFonts(dpi);
+  ScrollTo(0, 0);
+  ::SendMessageW(window_.get(), WM_SETFONT, reinterpret_cast<WPARAM>(FontFor(form::Font::kWindow)),
+                 FALSE);
+  for (const Built& control : controls_) {
+    const form::Component& c = *control.description;
+    const HFONT font = FontFor(c.font);
+    ::SendMessageW(control.window, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
+    if (c.kind == Kind::kPage) continue;
+    SIZE size{Scaled(c.width), Scaled(c.height)};
+    if (c.kind == Kind::kLabel) size = CaptionSize(control.window, font);
+    ::SetWindowPos(control.window, nullptr, Scaled(c.left), Scaled(c.top), size.cx, size.cy,
+                   SWP_NOZORDER | SWP_NOACTIVATE);
+  }
+  PlacePages();
+  UpdateScrollBars();
+  ::InvalidateRect(window_.get(), nullptr, TRUE);
 }
 
 HFONT TForm1::FontFor(form::Font font) const {
@@ -308,25 +332,40 @@ void TForm1::ShowPage(int index) {
 }
 
 void TForm1::UpdateScrollBars() {
+  // The area the client would have without scroll bars, and the bars the
+  // content needs in it: one bar can make the other needed.
   RECT client;
   ::GetClientRect(window_.get(), &client);
+  const LONG_PTR style = ::GetWindowLongPtrW(window_.get(), GWL_STYLE);
+  const int bar_width = ::GetSystemMetrics(SM_CXVSCROLL);
+  const int bar_height = ::GetSystemMetrics(SM_CYHSCROLL);
+  int width = client.right + ((style & WS_VSCROLL) != 0 ? bar_width : 0);
+  int height = client.bottom + ((style & WS_HSCROLL) != 0 ? bar_height : 0);
   const form::WindowDescription& description = form::Window();
+  const int content_width = Scaled(description.content_width);
+  const int content_height = Scaled(description.content_height);
+  bool horizontal = content_width > width;
+  const bool vertical = content_height > (horizontal ? height - bar_height : height);
+  if (vertical) width -= bar_width;
+  horizontal = content_width > width;
+  if (horizontal) height -= bar_height;
+
   SCROLLINFO info{};
   info.cbSize = sizeof(info);
   info.fMask = SIF_RANGE | SIF_PAGE;
   info.nMin = 0;
-  info.nMax = Scaled(description.content_width) - 1;
-  info.nPage = static_cast<UINT>(client.right);
+  info.nMax = content_width - 1;
+  info.nPage = static_cast<UINT>(std::max(width, 0));
   ::SetScrollInfo(window_.get(), SB_HORZ, &info, TRUE);
-  info.nMax = Scaled(description.content_height) - 1;
-  info.nPage = static_cast<UINT>(client.bottom);
+  info.nMax = content_height - 1;
+  info.nPage = static_cast<UINT>(std::max(height, 0));
   ::SetScrollInfo(window_.get(), SB_VERT, &info, TRUE);
   // Growing the window may leave nothing to scroll: the content comes back.
   info.fMask = SIF_POS;
   ::GetScrollInfo(window_.get(), SB_HORZ, &info);
-  const int x = info.nPos;
+  const int x = horizontal ? info.nPos : 0;
   ::GetScrollInfo(window_.get(), SB_VERT, &info);
-  ScrollTo(x, info.nPos);
+  ScrollTo(x, vertical ? info.nPos : 0);
 }
 
 void TForm1::ScrollTo(int x, int y) {
@@ -518,6 +557,15 @@ LRESULT TForm1::HandleFormMessage(HWND window, UINT message, WPARAM w, LPARAM l)
       return 0;
     case WM_QUERYENDSESSION:
       return TRUE;
+    case WM_DPICHANGED: {
+      // Moved to a screen of another resolution, the window is laid out for
+      // it as it would have been there from the start; its outer size stays.
+      const auto* suggested = reinterpret_cast<const RECT*>(l);
+      ApplyResolution(HIWORD(w));
+      ::SetWindowPos(window, nullptr, suggested->left, suggested->top, 0, 0,
+                     SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+      return 0;
+    }
     default:
       break;
   }

@@ -57,6 +57,10 @@ class TForm1 final : public passport::WindowOperations {
   /// Every control that can take the focus, in the window's tab walk.
   std::vector<HWND> TabWalk() const;
 
+  /// Lays the window out anew for a screen of |dpi| dots per inch, as it
+  /// would have been made there.
+  void ApplyResolution(int dpi);
+
   /// A length of the description in this screen's pixels.
   int Scaled(int length) const;
   /// Whether the user has closed the window.

@@ -25,9 +25,10 @@ namespace {
 
 using form::Kind;
 
-// The window's own labels size themselves to their captions in Wine's
-// stand-in for MS Sans Serif, whose widths differ by a pixel or two.
-constexpr int kLabelTolerance = 4;
+// Labels size themselves to their captions. In Wine's Russian MS Sans Serif
+// the regular ones come out exactly as described, the bold ones a pixel
+// narrower (the description's widths count the emboldening's overhang).
+constexpr int kLabelTolerance = 1;
 
 std::string W(const char* utf8) { return passport::cp1251::FromUtf8(utf8).value(); }
 
@@ -470,6 +471,93 @@ TEST_F(WindowTest, StartState) {
   EXPECT_TRUE(passport::TakeSnapshot(*form_) == passport::WorkPassport{});
 }
 
+// Scroll bars only while the client area is smaller than the content;
+// enlarging the window moves and stretches nothing.
+TEST_F(WindowTest, ScrollBarsOnlyWhenTheContentDoesNotFit) {
+  const auto bars = [this] {
+    const LONG style = ::GetWindowLongW(form_->Handle(), GWL_STYLE);
+    return std::pair<bool, bool>{(style & WS_HSCROLL) != 0, (style & WS_VSCROLL) != 0};
+  };
+  const auto place = [this](const char* name) {
+    RECT r;
+    ::GetWindowRect(H(name), &r);
+    ::MapWindowPoints(HWND_DESKTOP, form_->Handle(), reinterpret_cast<POINT*>(&r), 2);
+    return std::vector<LONG>{r.left, r.top, r.right - r.left, r.bottom - r.top};
+  };
+  EXPECT_EQ(bars(), std::make_pair(false, false));
+  const std::vector<LONG> button = {208, 672, 329, 25};
+  EXPECT_EQ(place("Button1"), button);
+  ::SetWindowPos(form_->Handle(), nullptr, 0, 0, 500, 400, SWP_NOMOVE | SWP_NOZORDER);
+  Pump();
+  EXPECT_EQ(bars(), std::make_pair(true, true));
+  ::SendMessageW(form_->Handle(), WM_VSCROLL, SB_BOTTOM, 0);
+  ::SendMessageW(form_->Handle(), WM_HSCROLL, SB_BOTTOM, 0);
+  RECT client;
+  ::GetClientRect(form_->Handle(), &client);
+  // Scrolled to the end, the save button's bottom right is the client's.
+  const std::vector<LONG> moved = place("Button1");
+  EXPECT_EQ(moved[1] + moved[3] - (697 - 672 - 25), client.bottom);
+  EXPECT_EQ(moved[0] - 208, client.right - 713);
+  ::SetWindowPos(form_->Handle(), nullptr, 0, 0, 1000, 900, SWP_NOMOVE | SWP_NOZORDER);
+  Pump();
+  EXPECT_EQ(bars(), std::make_pair(false, false));
+  EXPECT_EQ(place("Button1"), button);
+  ::ShowWindow(form_->Handle(), SW_MAXIMIZE);
+  Pump();
+  EXPECT_EQ(place("Button1"), button);
+}
+
+// On a screen of 144 dpi the window font grows with the resolution, and
+// every place, size and set font with the window font's line height.
+class ResolutionTest : public ::testing::TestWithParam<bool> {};
+
+// Made for 144 dpi, or made for 96 and moved to a screen of 144.
+TEST_P(ResolutionTest, EverythingScalesByTheWindowFontsLineHeight) {
+  const bool moved = GetParam();
+  TForm1 form(App()->Handle(), moved ? 96 : 144);
+  if (moved) {
+    RECT suggested{249, 15, 249 + 721, 15 + 734};
+    ::SendMessageW(form.Handle(), WM_DPICHANGED, MAKEWPARAM(144, 144),
+                   reinterpret_cast<LPARAM>(&suggested));
+  }
+  const auto line_height = [](int height) {
+    HFONT font = ::CreateFontW(-height, 0, 0, 0, FW_NORMAL, 0, 0, 0, RUSSIAN_CHARSET, 0, 0, 0, 0,
+                               L"MS Sans Serif");
+    win::ScreenDc dc(::GetDC(nullptr));
+    TEXTMETRICW metrics{};
+    {
+      win::Selected selected(dc.get(), font);
+      ::GetTextMetricsW(dc.get(), &metrics);
+    }
+    ::DeleteObject(font);
+    return static_cast<int>(metrics.tmHeight);
+  };
+  const int now = line_height(16), before = line_height(11);  // 8 pt at 144 and 96 dpi
+  ASSERT_GT(now, before);
+  RECT place;
+  ::GetWindowRect(form.Control("PageControl1"), &place);
+  ::MapWindowPoints(HWND_DESKTOP, form.Handle(), reinterpret_cast<POINT*>(&place), 2);
+  EXPECT_EQ(place.left, ::MulDiv(16, now, before));
+  EXPECT_EQ(place.top, ::MulDiv(136, now, before));
+  EXPECT_EQ(place.right - place.left, ::MulDiv(681, now, before));
+  LOGFONTW font{};
+  ::GetObjectW(reinterpret_cast<HFONT>(::SendMessageW(form.Control("Label2"), WM_GETFONT, 0, 0)),
+               sizeof(font), &font);
+  EXPECT_EQ(font.lfHeight, -::MulDiv(13, now, before));
+  ::GetObjectW(reinterpret_cast<HFONT>(::SendMessageW(form.Control("ID"), WM_GETFONT, 0, 0)),
+               sizeof(font), &font);
+  EXPECT_EQ(font.lfHeight, -16);
+  // The outer size stays; the larger content scrolls.
+  ::GetWindowRect(form.Handle(), &place);
+  EXPECT_EQ(place.right - place.left, 721);
+  EXPECT_EQ(place.bottom - place.top, 734);
+  // A label sizes itself again, in its larger font.
+  ::GetWindowRect(form.Control("Label2"), &place);
+  EXPECT_GT(place.right - place.left, 182 + 8);
+}
+
+INSTANTIATE_TEST_SUITE_P(MadeOrMoved, ResolutionTest, ::testing::Bool());
+
 // ---- Keys ---------------------------------------------------------------
 
 TEST_F(WindowTest, TabCycles) {
@@ -777,6 +865,11 @@ TEST_F(WindowTest, BoxesRefuseWhatTheFileCannotHold) {
   EXPECT_EQ(Text("techno"), u"ok");
   ::SendMessageW(H("techno"), EM_REPLACESEL, TRUE, reinterpret_cast<LPARAM>(L"!"));
   EXPECT_EQ(Text("techno"), u"ok!");
+  // What an input method enters one character at a time is judged alike.
+  ::SendMessageW(H("techno"), WM_IME_CHAR, 0x4E00, 1);
+  ::SendMessageW(H("techno"), WM_IME_CHAR, L'Ы', 1);
+  Pump();  // Windows posts it on as WM_CHAR
+  EXPECT_EQ(Text("techno"), u"ok!Ы");
   // The identifier box takes letters, the class boxes any length.
   Type("ID", u"abc");
   EXPECT_EQ(Text("ID"), u"abc");
@@ -819,10 +912,32 @@ TEST_F(WindowTest, BoxesCarryTheirDescriptionsNames) {
       EXPECT_EQ(text.description, c.accessible_description) << c.name;
     }
   }
-  if (answered == 0) GTEST_SKIP() << "the accessibility library gives no names here";
+  // Wine's annotation service answers E_NOTIMPL; Windows' gives the names.
+  if (answered == 0) GTEST_SKIP() << "the accessibility library keeps no annotations here";
 }
 
 // ---- The application object ----------------------------------------------
+
+// The manifest that passport.exe and this test share asks for common
+// controls 6 (visual styles) and per-monitor resolution awareness.
+TEST(ManifestTest, CommonControlsSixAndPerMonitorResolution) {
+  // Only common controls 6 make buttons that know their ideal size.
+  const HWND button = ::CreateWindowExW(0, L"BUTTON", L"x", WS_POPUP, 0, 0, 10, 10, nullptr,
+                                        nullptr, nullptr, nullptr);
+  SIZE ideal{};
+  EXPECT_TRUE(::SendMessageW(button, BCM_GETIDEALSIZE, 0, reinterpret_cast<LPARAM>(&ideal)));
+  ::DestroyWindow(button);
+
+  using GetContext = HANDLE(WINAPI*)();
+  using GetAwareness = int(WINAPI*)(HANDLE);
+  const HMODULE user = ::GetModuleHandleW(L"user32.dll");
+  const auto context = reinterpret_cast<GetContext>(
+      reinterpret_cast<void*>(::GetProcAddress(user, "GetThreadDpiAwarenessContext")));
+  const auto awareness = reinterpret_cast<GetAwareness>(
+      reinterpret_cast<void*>(::GetProcAddress(user, "GetAwarenessFromDpiAwarenessContext")));
+  if (context == nullptr || awareness == nullptr) GTEST_SKIP() << "no resolution awareness here";
+  EXPECT_EQ(awareness(context()), 2);  // DPI_AWARENESS_PER_MONITOR_AWARE
+}
 
 TEST(ApplicationTest, TitleFromTheProgramFile) {
   wchar_t path[MAX_PATH] = {};
