@@ -4,11 +4,14 @@
 // window appears, so the clock runs from just before the fork to the
 // MapNotify that the server sends for the window.
 //
-//   map_watch [--name TITLE] [--timeout SECONDS] [--term] -- COMMAND [ARGUMENT...]
+//   map_watch [--name TITLE] [--unmanaged] [--timeout SECONDS] [--term] -- COMMAND [ARGUMENT...]
 //
 // With --term the command is ended with SIGTERM and waited for, so that a
 // profiler it runs under (callgrind) writes its figures; else with SIGKILL.
 //
+// --unmanaged counts override-redirect windows as well: Wine told to leave
+// its windows unmanaged (there is no window manager on Xvfb) maps every
+// top-level window so; give --name with it, so that no pop-up counts.
 // Prints one line on standard output:
 //   elapsed_us=N hwm_kib=N rss_kib=N window=0xID
 // The command's own output goes to standard error. It finds the start in
@@ -82,7 +85,8 @@ Memory ReadMemory(pid_t pid) {
 
 int Usage() {
   std::fputs(
-      "usage: map_watch [--name TITLE] [--timeout SECONDS] [--term] -- COMMAND [ARGUMENT...]\n",
+      "usage: map_watch [--name TITLE] [--unmanaged] [--timeout SECONDS] [--term] -- COMMAND "
+      "[ARGUMENT...]\n",
       stderr);
   return 2;
 }
@@ -98,6 +102,7 @@ int main(int argc, char** argv) {
   std::string name;
   double timeout_seconds = 30;
   int end_signal = SIGKILL;
+  bool unmanaged = false;
   int first = 1;
   for (; first < argc; ++first) {
     const std::string_view arg = argv[first];
@@ -107,6 +112,8 @@ int main(int argc, char** argv) {
     }
     if (arg == "--name" && first + 1 < argc) {
       name = argv[++first];
+    } else if (arg == "--unmanaged") {
+      unmanaged = true;
     } else if (arg == "--timeout" && first + 1 < argc) {
       timeout_seconds = std::atof(argv[++first]);
     } else if (arg == "--term") {
@@ -164,13 +171,18 @@ int main(int argc, char** argv) {
       const std::int64_t mapped = NowMicroseconds();
       const auto* map = reinterpret_cast<const xcb_map_notify_event_t*>(event.get());
       // Menus and tool tips bypass the window manager: they are no window.
-      if (map->event != root || map->override_redirect != 0) continue;
+      if (map->event != root || (map->override_redirect != 0 && !unmanaged)) continue;
       bool ours = false;
       if (const auto pid = Property(connection, map->window, net_wm_pid); pid && pid->size() == 4) {
         std::uint32_t value = 0;
         std::memcpy(&value, pid->data(), 4);
         ours = value == static_cast<std::uint32_t>(child);
       } else if (!name.empty()) {
+        ours = Property(connection, map->window, net_wm_name) == name ||
+               Property(connection, map->window, XCB_ATOM_WM_NAME) == name;
+      }
+      // Unmanaged, a pop-up of the program's own would pass the pid test.
+      if (ours && unmanaged && !name.empty()) {
         ours = Property(connection, map->window, net_wm_name) == name ||
                Property(connection, map->window, XCB_ATOM_WM_NAME) == name;
       }
