@@ -138,30 +138,6 @@ void StartupMessage(QtMsgType type, const QMessageLogContext& /*context*/, const
   std::_Exit(1);
 }
 
-// The type name of the failure being handled, readable.
-QString CurrentExceptionClassName() {
-#if defined(__GNUG__)
-  if (const std::type_info* type = abi::__cxa_current_exception_type()) {
-    int status = 0;
-    std::unique_ptr<char, void (*)(void*)> readable(
-        abi::__cxa_demangle(type->name(), nullptr, nullptr, &status), std::free);
-    if (status == 0 && readable) return QString::fromLatin1(readable.get());
-    return QString::fromLatin1(type->name());
-  }
-#endif
-  return QStringLiteral("Exception");
-}
-
-// The runtime keeps no record of where a failure was raised; the box names
-// the start-up code that met it.
-#if defined(__GNUG__)
-#define CallerAddress() __builtin_return_address(0)
-#elif defined(_MSC_VER)
-#define CallerAddress() _ReturnAddress()
-#else
-#define CallerAddress() nullptr
-#endif
-
 }  // namespace
 
 QFont DescriptionFont(int pixel_size, bool bold) {
@@ -185,17 +161,6 @@ QFont DescriptionFont(int pixel_size, bool bold) {
   // script cost a tenth of the start-up.
   font.setStyleStrategy(QFont::NoFontMerging);
   return font;
-}
-
-QString ExceptionClassName(const std::exception& failure) {
-  const char* name = typeid(failure).name();
-#if defined(__GNUG__)
-  int status = 0;
-  std::unique_ptr<char, void (*)(void*)> readable(
-      abi::__cxa_demangle(name, nullptr, nullptr, &status), std::free);
-  if (status == 0 && readable) return QString::fromLatin1(readable.get());
-#endif
-  return QString::fromLatin1(name);
 }
 
 ToolkitStart::ToolkitStart(char* program) : argv_{program, nullptr} {
@@ -270,11 +235,10 @@ int PassportApplication::Run(const WindowFactory& create_main_window, int show_c
   std::unique_ptr<QWidget> main_window;
   // Whatever the failure, even one that is no standard exception, the
   // runtime's box reports it and the program ends with 1.
-  const auto report = [this](const QString& class_name, const char* message) {
-    MessageBox(QString::fromStdU16String(
-                   StartupFailureText(class_name.toStdU16String(),
-                                      QFileInfo(applicationFilePath()).fileName().toStdU16String(),
-                                      CallerAddress(), message)),
+  const auto report = [this](const std::u16string& class_name, const char* message) {
+    MessageBox(QString::fromStdU16String(StartupFailureText(
+                   class_name, QFileInfo(applicationFilePath()).fileName().toStdU16String(),
+                   PASSPORT_CALLER_ADDRESS(), message)),
                QString::fromStdU16String(std::u16string(kApplicationErrorCaption)),
                passport::kMbIconError | kMbTaskModal);
     return 1;

@@ -11,6 +11,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "window/failure_text.h"
 #include "window/title.h"
@@ -22,9 +23,6 @@ QFont DescriptionFont(int pixel_size, bool bold);
 
 /// The window's font: MS Sans Serif (or its stand-in), 11 pixels high.
 inline QFont WindowFont() { return DescriptionFont(11, false); }
-
-/// The type name of a failure, readable.
-QString ExceptionClassName(const std::exception& failure);
 
 /// What the toolkit is started with: the program's name and nothing else,
 /// for the program has no command line; and, while it starts, a watch that
@@ -65,13 +63,8 @@ class PassportApplication final : private ToolkitStart, public QApplication {
   /// Runs an event handler so that no failure escapes into the event loop.
   template <typename Handler>
   void Dispatch(Handler&& handler) {
-    try {
-      handler();
-    } catch (const std::exception& failure) {
-      HandleException(failure);
-    } catch (...) {
-      HandleException(std::runtime_error("Unknown exception"));
-    }
+    RunHandler(std::forward<Handler>(handler),
+               [this](const std::exception& failure) { HandleException(failure); });
   }
 
   /// Builds the main window, shows it and runs the loop until it is closed;

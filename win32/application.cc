@@ -24,16 +24,6 @@ constexpr wchar_t kApplicationClass[] = L"TPassportApplication";
 
 Application* the_application = nullptr;
 
-// The runtime keeps no record of where a failure was raised; the box names
-// the start-up code that met it.
-#if defined(__GNUG__)
-#define CallerAddress() __builtin_return_address(0)
-#elif defined(_MSC_VER)
-#define CallerAddress() _ReturnAddress()
-#else
-#define CallerAddress() nullptr
-#endif
-
 std::wstring ProgramPath() {
   std::wstring path(MAX_PATH, L'\0');
   for (;;) {
@@ -77,18 +67,6 @@ BOOL CALLBACK DisableOne(HWND window, LPARAM l) {
 }  // namespace
 
 Application* App() { return the_application; }
-
-std::u16string ExceptionClassName(const std::exception& failure) {
-  const char* name = typeid(failure).name();
-  std::string readable = name;
-#if defined(__GNUG__)
-  int status = 0;
-  std::unique_ptr<char, void (*)(void*)> demangled(
-      abi::__cxa_demangle(name, nullptr, nullptr, &status), std::free);
-  if (status == 0 && demangled) readable = demangled.get();
-#endif
-  return std::u16string(readable.begin(), readable.end());
-}
 
 Application::Application(HINSTANCE instance) : instance_(instance) {
   // The tab control is common controls 6's, which the manifest asks for.
@@ -233,7 +211,7 @@ int Application::Run(const FormFactory& create_main_window, int show_command) {
     const std::wstring path = ProgramPath();
     const std::wstring module = path.substr(path.find_last_of(L"\\/") + 1);
     const std::u16string text =
-        StartupFailureText(class_name, win::Utf16(module), CallerAddress(), message);
+        StartupFailureText(class_name, win::Utf16(module), PASSPORT_CALLER_ADDRESS(), message);
     // Task-modal and owned by no window: there is no main window to own it.
     ::MessageBoxW(nullptr, win::Wide(text).c_str(), win::Wide(kApplicationErrorCaption).c_str(),
                   passport::kMbIconError | kMbTaskModal);
@@ -244,7 +222,7 @@ int Application::Run(const FormFactory& create_main_window, int show_command) {
   } catch (const std::exception& failure) {
     return fail(ExceptionClassName(failure), failure.what());
   } catch (...) {
-    return fail(u"Exception", "Unknown exception");
+    return fail(CurrentExceptionClassName(), "");
   }
   ShowMainWindow(*form, show_command);
   MSG message;

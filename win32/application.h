@@ -11,8 +11,10 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "win32/handles.h"
+#include "window/failure_text.h"
 
 class TForm1;
 
@@ -46,13 +48,8 @@ class Application {
   /// Runs an event handler so that no failure unwinds into Windows.
   template <typename Handler>
   void Dispatch(Handler&& handler) {
-    try {
-      handler();
-    } catch (const std::exception& failure) {
-      HandleException(failure);
-    } catch (...) {
-      HandleException(std::runtime_error("Unknown exception"));
-    }
+    RunHandler(std::forward<Handler>(handler),
+               [this](const std::exception& failure) { HandleException(failure); });
   }
 
   /// Builds the main window, shows it by |show_command| and runs the loop
@@ -85,8 +82,5 @@ class Application {
 
 /// The application object.
 Application* App();
-
-/// The name of a failure's type, readable.
-std::u16string ExceptionClassName(const std::exception& failure);
 
 #endif  // WIN32_APPLICATION_H_

@@ -985,6 +985,20 @@ TEST(ApplicationTest, StartupFailureShowsApplicationErrorAndGivesOne) {
   EXPECT_EQ(Form1, nullptr);
 }
 
+TEST(ApplicationTest, StartupFailureOfNoStandardTypeStillReachesTheBox) {
+  BoxCloser boxes;
+  const int code =
+      App()->Run([](HWND, int) -> std::unique_ptr<TForm1> { throw 42; }, SW_SHOWNORMAL);
+  EXPECT_EQ(code, 1);
+  ASSERT_EQ(boxes.boxes.size(), 1u);
+  EXPECT_EQ(boxes.boxes[0].caption, u"Application Error");
+  const std::u16string& text = boxes.boxes[0].text;
+  const std::u16string head = u"Exception int in module ";
+  EXPECT_EQ(text.substr(0, head.size()), head) << win::Wide(text).c_str();
+  EXPECT_TRUE(text.ends_with(u".\r\n\r\n")) << win::Wide(text).c_str();
+  EXPECT_EQ(Form1, nullptr);
+}
+
 TEST(ApplicationTest, ClosingTheWindowEndsTheLoopWithZero) {
   int code = -1;
   bool shown = false;

@@ -2,6 +2,13 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <typeinfo>
+
+#if defined(__GNUG__)
+#include <cxxabi.h>
+#endif
 
 #include "passport/cp1251.h"
 
@@ -29,4 +36,32 @@ std::u16string StartupFailureText(std::u16string_view class_name, std::u16string
   text += passport::cp1251::ToUtf16(tail);
   text += u"\r\n";
   return text;
+}
+
+namespace {
+
+std::u16string Readable(const char* name) {
+  std::string readable = name;
+#if defined(__GNUG__)
+  int status = 0;
+  std::unique_ptr<char, void (*)(void*)> demangled(
+      abi::__cxa_demangle(name, nullptr, nullptr, &status), std::free);
+  if (status == 0 && demangled) readable = demangled.get();
+#endif
+  return std::u16string(readable.begin(), readable.end());
+}
+
+}  // namespace
+
+std::u16string ExceptionClassName(const std::exception& failure) {
+  return Readable(typeid(failure).name());
+}
+
+std::u16string CurrentExceptionClassName() {
+#if defined(__GNUG__)
+  if (const std::type_info* type = abi::__cxa_current_exception_type()) {
+    return Readable(type->name());
+  }
+#endif
+  return u"Exception";
 }

@@ -1,6 +1,7 @@
 // The title rule, the failure texts and the input guard that both windows use.
 #include <gtest/gtest.h>
 
+#include <stdexcept>
 #include <string>
 #include <string_view>
 
@@ -66,6 +67,31 @@ TEST(FailureTextTest, StartupBoxFormat) {
             u"Exception E in module p at " + zeros + u"45A1B2.\r\n\r\n");
   EXPECT_EQ(StartupFailureText(u"E", u"p", address, W("Нет окна")),
             u"Exception E in module p at " + zeros + u"45A1B2.\r\nНет окна.\r\n");
+}
+
+TEST(FailureTextTest, ClassNamesAreReadable) {
+  EXPECT_EQ(ExceptionClassName(std::runtime_error("x")), u"std::runtime_error");
+  const auto current = [](auto thrown) {
+    try {
+      throw thrown;
+    } catch (...) {
+      return CurrentExceptionClassName();
+    }
+  };
+  EXPECT_EQ(current(42), u"int");
+  EXPECT_EQ(current(std::logic_error("x")), u"std::logic_error");
+}
+
+TEST(FailureTextTest, HandlersNeverLetAFailureThrough) {
+  std::string seen;
+  const auto note = [&seen](const std::exception& failure) { seen = failure.what(); };
+  RunHandler([] { throw std::range_error("Out of range"); }, note);
+  EXPECT_EQ(seen, "Out of range");
+  RunHandler([] { throw 7; }, note);
+  EXPECT_EQ(seen, "Unknown exception");
+  seen = "untouched";
+  RunHandler([] {}, note);
+  EXPECT_EQ(seen, "untouched");
 }
 
 TEST(InputGuardTest, RefusesWhatTheFileCannotHold) {
