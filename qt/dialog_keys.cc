@@ -6,8 +6,17 @@
 #include <QTabWidget>
 #include <QWidget>
 #include <algorithm>
+#include <string_view>
+
+#include "window/form_description.h"
 
 namespace {
+
+bool IsPanel(const QWidget* control) {
+  const QByteArray name = control->objectName().toLatin1();
+  const form::Component* c = form::Find(std::string_view(name.constData(), name.size()));
+  return c != nullptr && c->kind == form::Kind::kPanel;
+}
 
 constexpr const char* kTabOrder = "tabOrder";
 
@@ -137,6 +146,10 @@ QWidget* NextInContainer(QWidget* from, bool forward) {
   for (std::ptrdiff_t step = 1; step < count; ++step) {
     index = (index + (forward ? 1 : count - 1)) % count;
     QWidget* candidate = controls[static_cast<std::size_t>(index)];
+    // A panel only groups controls: focused, it would take typing that goes
+    // nowhere, so an arrow passes over it as the Windows window's does, and
+    // Down on the last author-kind button comes round to the first.
+    if (IsPanel(candidate)) continue;
     if (candidate->isVisibleTo(container->window()) && candidate->isEnabled()) return candidate;
   }
   return nullptr;

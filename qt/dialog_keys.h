@@ -9,10 +9,10 @@
 
 class QWidget;
 
-/// On a radio button, the check box, the save button or a panel that has the
-/// focus itself, the arrow keys move the focus to the previous or next
-/// control of the same container in that container's order, cyclically; a
-/// radio button reached so is selected.
+/// On a radio button, the check box or the save button that has the focus
+/// itself, the arrow keys move the focus to the previous or next control of
+/// the same container in that container's order, cyclically and passing
+/// over panels; a radio button reached so is selected.
 class DialogKeys final : public QObject {
  public:
   using QObject::QObject;

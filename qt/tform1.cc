@@ -205,10 +205,6 @@ TForm1::TForm1(QWidget* parent) try
   }
   dialog_keys_->Attach(ui_->addsub);
   dialog_keys_->Attach(ui_->Button1);
-  // A panel takes no focus by Tab, but an arrow key from a radio button
-  // reaches it as the next control of the page.
-  dialog_keys_->Attach(ui_->Panel1);
-  dialog_keys_->Attach(ui_->Panel2);
 
   connect(ui_->Button1, &QPushButton::clicked, this,
           [this] { Application()->Dispatch([this] { Button1Click(ui_->Button1); }); });

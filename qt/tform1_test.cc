@@ -249,24 +249,29 @@ class TForm1Test : public QObject {
     QCOMPARE(Pages()->currentIndex(), page);
   }
 
-  // Down on the selected collective button reaches the panel after it; from
-  // there Tab goes on into the panel and Shift+Tab back to the button.
-  void tabFromAFocusedPanel_data() {
+  // A panel takes no focus: the arrows on the author-kind buttons pass over
+  // both panels and come round to the other button, which they select.
+  void arrowsPassOverThePanels_data() {
+    QTest::addColumn<QString>("from");
     QTest::addColumn<int>("key");
-    QTest::addColumn<QString>("focus");
-    QTest::newRow("tab") << int(Qt::Key_Tab) << "colname";
-    QTest::newRow("shift+tab") << int(Qt::Key_Backtab) << "rcol";
+    QTest::addColumn<QString>("to");
+    QTest::newRow("down from the collective") << "rcol" << int(Qt::Key_Down) << "rind";
+    QTest::newRow("right from the collective") << "rcol" << int(Qt::Key_Right) << "rind";
+    QTest::newRow("up from the individual") << "rind" << int(Qt::Key_Up) << "rcol";
+    QTest::newRow("left from the individual") << "rind" << int(Qt::Key_Left) << "rcol";
   }
-  void tabFromAFocusedPanel() {
+  void arrowsPassOverThePanels() {
+    QFETCH(QString, from);
     QFETCH(int, key);
-    QFETCH(QString, focus);
+    QFETCH(QString, to);
     ShowPage(1);
-    Click("rcol");
-    Press(Qt::Key_Down);
-    QCOMPARE(FocusName(), QString("Panel2"));
+    Click(from.toLatin1().constData());
+    Find(from.toLatin1().constData())->setFocus();
     Press(Qt::Key(key));
-    QCOMPARE(FocusName(), focus);
-    QVERIFY(Find<QRadioButton>("rcol")->isChecked());
+    QCOMPARE(FocusName(), to);
+    QVERIFY(Find<QRadioButton>(to.toLatin1().constData())->isChecked());
+    QCOMPARE(Find("Panel1")->isVisible(), to == "rind");
+    QCOMPARE(Find("Panel2")->isVisible(), to == "rcol");
   }
 
   // Tab reaches the first button of a group that has none selected without
