@@ -4,6 +4,7 @@
 
 #include <QPlainTextEdit>
 #include <QString>
+#include <QTextBlock>
 #include <string>
 #include <vector>
 
@@ -32,15 +33,21 @@ class MemoEdit : public QPlainTextEdit {
   /// The whole text exactly as shown, lines joined by CR LF, in Windows-1251.
   std::string Windows1251Text() const;
 
+  /// Whether |block| goes on the line of the block before it: a part of a
+  /// long line, held apart only so that it is laid out on its own.
+  static bool ContinuesLine(const QTextBlock& block);
+
  protected:
   void keyPressEvent(QKeyEvent* event) override;
   void inputMethodEvent(QInputMethodEvent* event) override;
   void insertFromMimeData(const QMimeData* source) override;
+  QMimeData* createMimeDataFromSelection() const override;
 
  private:
   void KeyPress(QKeyEvent* event);
   void NoteChange(int position, int removed, int added);
   void Settle();
+  void KeepPartsShort(int from, int to);
   void Refuse(char32_t character);
 
   // The text as the memo last took it, in the document's own form (blocks
