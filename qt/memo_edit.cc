@@ -1,5 +1,6 @@
 #include "qt/memo_edit.h"
 
+#include <QDropEvent>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QMimeData>
@@ -158,6 +159,7 @@ void PieceText::Replace(qsizetype from, qsizetype length, const QString& text) {
 
 MemoEdit::MemoEdit(QWidget* parent) : QPlainTextEdit(parent) {
   connect(document(), &QTextDocument::contentsChange, this, &MemoEdit::NoteChange);
+  connect(document(), &QTextDocument::undoCommandAdded, this, &MemoEdit::NoteEdit);
   // The style draws a scroll area's frame as lines that a fractional scale
   // (125 %) loses at the sides under the viewport and the scroll bar; a plain
   // box in the same colour is drawn in whole device pixels at every scale.
@@ -212,7 +214,9 @@ QMimeData* MemoEdit::createMimeDataFromSelection() const {
 }
 
 void MemoEdit::keyPressEvent(QKeyEvent* event) {
+  own_edit_ = true;
   KeyPress(event);
+  own_edit_ = false;
   // What the memo's own input put in is filtered already: taken at once, so
   // that a later change from outside is judged on its own.
   Settle();
@@ -296,7 +300,9 @@ void MemoEdit::KeyPress(QKeyEvent* event) {
 void MemoEdit::inputMethodEvent(QInputMethodEvent* event) {
   const QString commit = event->commitString();
   if (FitsWindows1251(commit)) {
+    own_edit_ = true;
     QPlainTextEdit::inputMethodEvent(event);
+    own_edit_ = false;
     Settle();
     return;
   }
@@ -307,7 +313,9 @@ void MemoEdit::inputMethodEvent(QInputMethodEvent* event) {
   } else {
     Refuse(FirstRefused(composed));
   }
+  own_edit_ = true;
   QPlainTextEdit::inputMethodEvent(&taken);
+  own_edit_ = false;
   Settle();
 }
 
@@ -327,12 +335,23 @@ void MemoEdit::insertFromMimeData(const QMimeData* source) {
   // takes it in place, with the same line breaks and, in an edit block of its
   // own, as one undo step apart from what was typed before.
   QTextCursor cursor = textCursor();
+  own_edit_ = true;
   cursor.beginEditBlock();
   cursor.removeSelectedText();
   InsertLines(cursor, text);
   cursor.endEditBlock();
+  own_edit_ = false;
   setTextCursor(cursor);
   ensureCursorVisible();
+  Settle();
+}
+
+void MemoEdit::dropEvent(QDropEvent* event) {
+  // A move takes the dragged text away and puts it in again in one edit;
+  // what it puts in comes through insertFromMimeData, with its lines.
+  own_edit_ = true;
+  QPlainTextEdit::dropEvent(event);
+  own_edit_ = false;
   Settle();
 }
 
@@ -368,6 +387,24 @@ void MemoEdit::Settle() {
   const qsizetype before = taken_.size() - tail - from;
   if (FitsWindows1251(Lines(now))) {
     taken_.Replace(from, before, now);
+    if (outside_edit_) {
+      // A block that such an edit began took the format of the one it began
+      // in; it was a line break, wherever it went in.
+      QTextCursor marks(document());
+      bool marking = false;
+      own_edit_ = true;
+      for (QTextBlock block = document()->findBlock(from).next();
+           block.isValid() && block.position() <= length - tail; block = block.next()) {
+        if (!ContinuesLine(block)) continue;
+        if (!marking) marks.joinPreviousEditBlock();
+        marking = true;
+        marks.setPosition(block.position());
+        marks.setBlockFormat(LineFormat(false));
+      }
+      if (marking) marks.endEditBlock();
+      own_edit_ = false;
+    }
+    outside_edit_ = false;
     KeepPartsShort(from, length - tail);
     // Parting changed the document again; that change is taken at once.
     if (changed_from_ >= 0) Settle();
@@ -393,6 +430,7 @@ void MemoEdit::KeepPartsShort(int from, int to) {
   const int first = document()->findBlock(from).position();
   QTextCursor cursor(document());
   bool editing = false;
+  own_edit_ = true;
   const auto edit = [&] {
     // Within the change's own undo step: undone with it, and never an
     // undo step that changes nothing the user sees.
@@ -427,6 +465,11 @@ void MemoEdit::KeepPartsShort(int from, int to) {
     block = previous;
   }
   if (editing) cursor.endEditBlock();
+  own_edit_ = false;
+}
+
+void MemoEdit::NoteEdit() {
+  if (!own_edit_) outside_edit_ = true;
 }
 
 void MemoEdit::Refuse(char32_t character) {

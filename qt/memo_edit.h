@@ -41,6 +41,7 @@ class MemoEdit : public QPlainTextEdit {
   void keyPressEvent(QKeyEvent* event) override;
   void inputMethodEvent(QInputMethodEvent* event) override;
   void insertFromMimeData(const QMimeData* source) override;
+  void dropEvent(QDropEvent* event) override;
   QMimeData* createMimeDataFromSelection() const override;
 
  private:
@@ -48,6 +49,7 @@ class MemoEdit : public QPlainTextEdit {
   void NoteChange(int position, int removed, int added);
   void Settle();
   void KeepPartsShort(int from, int to);
+  void NoteEdit();
   void Refuse(char32_t character);
 
   // The text as the memo last took it, in the document's own form (blocks
@@ -58,6 +60,10 @@ class MemoEdit : public QPlainTextEdit {
   // |changed_from_| to |unchanged_tail_| characters before the end.
   int changed_from_ = -1;
   int unchanged_tail_ = 0;
+  // Whether the memo's own input is changing the document, and whether an
+  // edit from elsewhere (not an undo or a redo) did since it last took it.
+  bool own_edit_ = false;
+  bool outside_edit_ = false;
 };
 
 #endif  // QT_MEMO_EDIT_H_

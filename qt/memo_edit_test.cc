@@ -1,6 +1,8 @@
 // A memo holding lines far longer than any line it shows: the text stays
 // exactly what was typed and pasted, and the keys act on it as on a line in
 // one piece.
+#include <QAccessible>
+#include <QAccessibleEditableTextInterface>
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QMimeData>
@@ -199,6 +201,30 @@ class MemoEditTest : public QObject {
     memo_->selectAll();
     QTest::keyClick(memo_.get(), Qt::Key_C, Qt::ControlModifier);
     QCOMPARE(QGuiApplication::clipboard()->text(), text);
+  }
+
+  // Assistive technology writes through the accessible text interface; a
+  // line break it puts inside a part, or a long line it brings, is what it
+  // is in the text, and an undo then takes back what it did.
+  void writesFromOutsideKeepTheirLines_data() {
+    QTest::addColumn<QString>("written");
+    QTest::newRow("a line break") << "x\ny";
+    QTest::newRow("a long line") << "x\n" + Letters(5000, false, 3) + "\ny";
+  }
+  void writesFromOutsideKeepTheirLines() {
+    QFETCH(QString, written);
+    QString text = Letters(30000, false);
+    Paste(text);
+    const int boundary = FirstPartStart();
+    QVERIFY(boundary > 0);
+    QAccessibleInterface* box = QAccessible::queryAccessibleInterface(memo_.get());
+    QVERIFY(box != nullptr && box->editableTextInterface() != nullptr);
+    box->editableTextInterface()->insertText(boundary + 10, written);
+    text.insert(boundary - 1 + 10, written);
+    QTRY_COMPARE(Text(), Crlf(text));
+    VerifyParts();
+    QTest::keyClick(memo_.get(), Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(Text(), Crlf(Letters(30000, false)));
   }
 };
 
