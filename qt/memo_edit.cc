@@ -270,6 +270,19 @@ void MemoEdit::KeyPress(QKeyEvent* event) {
     }
     return;
   }
+  const bool forward =
+      event->matches(QKeySequence::MoveToNextWord) || event->matches(QKeySequence::SelectNextWord);
+  if (forward || event->matches(QKeySequence::MoveToPreviousWord) ||
+      event->matches(QKeySequence::SelectPreviousWord)) {
+    const int before = cursor.position();
+    QPlainTextEdit::keyPressEvent(event);
+    QTextCursor after = textCursor();
+    StepOverParts(after, before, forward,
+                  (event->modifiers() & Qt::ShiftModifier) ? QTextCursor::KeepAnchor
+                                                           : QTextCursor::MoveAnchor);
+    setTextCursor(after);
+    return;
+  }
   const QString typed = event->text();
   if (!FitsWindows1251(typed)) {
     // A combining mark typed on its own may complete the letter before it.
@@ -295,6 +308,38 @@ void MemoEdit::KeyPress(QKeyEvent* event) {
     return;
   }
   QPlainTextEdit::keyPressEvent(event);
+}
+
+void MemoEdit::StepOverParts(QTextCursor& cursor, int from, bool forward,
+                             QTextCursor::MoveMode mode) const {
+  // A word move stops where a block ends; where a part ends that is inside
+  // a line, and, unless a word begins there, inside a word, so the move goes
+  // on. A move that only crossed the boundary's two caret places goes on too.
+  const auto boundary_behind = [&] {
+    return forward ? cursor.atBlockStart() && ContinuesLine(cursor.block())
+                   : cursor.atBlockEnd() && ContinuesLine(cursor.block().next());
+  };
+  const auto boundary_ahead = [&] {
+    return forward ? cursor.atBlockEnd() && ContinuesLine(cursor.block().next())
+                   : cursor.atBlockStart() && ContinuesLine(cursor.block());
+  };
+  for (;;) {
+    if (boundary_ahead()) {
+      cursor.movePosition(forward ? QTextCursor::NextCharacter : QTextCursor::PreviousCharacter,
+                          mode);
+    }
+    if (!boundary_behind()) return;
+    // The characters either side of the gap, in the text's order.
+    const int gap = forward ? cursor.position() - 1 : cursor.position();
+    const bool in_word =
+        !document()->characterAt(gap - 1).isSpace() && !document()->characterAt(gap + 1).isSpace();
+    const bool only_crossed = cursor.position() == from + (forward ? 1 : -1);
+    if (!in_word && !only_crossed) return;
+    from = cursor.position();
+    if (!cursor.movePosition(forward ? QTextCursor::NextWord : QTextCursor::PreviousWord, mode)) {
+      return;
+    }
+  }
 }
 
 void MemoEdit::inputMethodEvent(QInputMethodEvent* event) {

@@ -5,6 +5,7 @@
 #include <QPlainTextEdit>
 #include <QString>
 #include <QTextBlock>
+#include <QTextCursor>
 #include <string>
 #include <vector>
 
@@ -49,6 +50,9 @@ class MemoEdit : public QPlainTextEdit {
   void NoteChange(int position, int removed, int added);
   void Settle();
   void KeepPartsShort(int from, int to);
+  /// Takes a word move that |cursor| made from |from| on over the parts of
+  /// a line.
+  void StepOverParts(QTextCursor& cursor, int from, bool forward, QTextCursor::MoveMode mode) const;
   void NoteEdit();
   void Refuse(char32_t character);
 

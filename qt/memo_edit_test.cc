@@ -5,6 +5,7 @@
 #include <QAccessibleEditableTextInterface>
 #include <QClipboard>
 #include <QGuiApplication>
+#include <QHash>
 #include <QMimeData>
 #include <QPlainTextEdit>
 #include <QTest>
@@ -149,6 +150,47 @@ class MemoEditTest : public QObject {
     text.replace(gap + typed, selected, u'Q');
     QCOMPARE(Text(), Crlf(text));
     VerifyParts();
+  }
+
+  // A word move goes over the parts of a line as over its wraps: through a
+  // word that spans them, and to the word after or before a part's end.
+  void wordMovesGoOverParts_data() {
+    QTest::addColumn<bool>("blanks");
+    QTest::addColumn<int>("start");  // The caret's place, from the boundary.
+    QTest::addColumn<Qt::Key>("key");
+    QTest::addColumn<QString>("target");
+    QTest::newRow("Ctrl+Right through a word of many parts")
+        << false << -5 << Qt::Key_Right << "text end";
+    QTest::newRow("Ctrl+Left through a word of many parts")
+        << false << 5 << Qt::Key_Left << "text start";
+    QTest::newRow("Ctrl+Right to the word a part begins with")
+        << true << -3 << Qt::Key_Right << "boundary";
+    QTest::newRow("Ctrl+Right from a part's end") << true << -1 << Qt::Key_Right << "word after";
+    QTest::newRow("Ctrl+Left from a part's start") << true << 0 << Qt::Key_Left << "word before";
+  }
+  void wordMovesGoOverParts() {
+    QFETCH(bool, blanks);
+    QFETCH(int, start);
+    QFETCH(Qt::Key, key);
+    QFETCH(QString, target);
+    QString text = Letters(30000, blanks);
+    Paste(text);
+    const int boundary = FirstPartStart();
+    QVERIFY(boundary > 0);
+    const int gap = boundary - 1;
+    if (blanks) QCOMPARE(text[gap - 1], u' ');
+    const QHash<QString, qsizetype> targets = {
+        {"text end", text.size()},
+        {"text start", 0},
+        {"boundary", gap},
+        {"word after", text.indexOf(u' ', gap) + 1},
+        {"word before", text.lastIndexOf(u' ', gap - 2) + 1},
+    };
+    Place(boundary + start);
+    QTest::keyClick(memo_.get(), key, Qt::ControlModifier);
+    QTest::keyClick(memo_.get(), 'Q');
+    text.insert(targets.value(target), u'Q');
+    QCOMPARE(Text(), Crlf(text));
   }
 
   // Enter inside a part breaks the line there, and the parts after it go on
