@@ -1,5 +1,6 @@
 #include "qt/memo_edit.h"
 
+#include <QDropEvent>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QMimeData>
@@ -26,6 +27,82 @@ QString Lines(QString text) {
 // Pieces stay below twice this, and a long text put in whole is cut into
 // pieces of this size.
 constexpr qsizetype kPiece = qsizetype{1} << 16;
+
+// The memo's layout lays a paragraph out whole at every change in it, and a
+// word longer than a line again from its start for every line it fills; a
+// long line is therefore held in blocks of about this many characters, each
+// laid out on its own, which the text joins back without a line break.
+constexpr qsizetype kPart = 1024;
+// A block that grows past this is parted again.
+constexpr qsizetype kLongestPart = 2 * kPart;
+// Marks a block that goes on the line of the block before it.
+constexpr int kContinuesLine = QTextFormat::UserProperty + 1;
+
+QTextBlockFormat LineFormat(bool continues) {
+  QTextBlockFormat format;
+  if (continues) format.setProperty(kContinuesLine, true);
+  return format;
+}
+
+// How long the first part of |text| is: up to a blank near its end where
+// there is one, so that the part ends where the line might wrap anyway.
+qsizetype PartLength(QStringView text) {
+  for (qsizetype at = kPart; at > kPart / 2; --at) {
+    if (text[at - 1].isSpace()) return at;
+  }
+  return kPart;
+}
+
+bool IsLineBreak(QChar c) { return c == u'\r' || c == u'\n' || c == QChar::ParagraphSeparator; }
+
+// Where the line break at |at| in |text| ends: CR LF is one.
+qsizetype BreakEnd(QStringView text, qsizetype at) {
+  return at + (text[at] == u'\r' && at + 1 < text.size() && text[at + 1] == u'\n' ? 2 : 1);
+}
+
+qsizetype LineEnd(QStringView text, qsizetype at) {
+  while (at < text.size() && !IsLineBreak(text[at])) ++at;
+  return at;
+}
+
+// Puts |text| in at |cursor| with its line breaks (CR LF, LF, CR or U+2029)
+// as new lines and its long lines in parts. The cursor's own insertText
+// gives every new block the format of the block it starts in, which would
+// make a line break inside a part no line break at all; it is still the
+// fastest way in for lines that need no parts, so those go in through it
+// while the cursor's block is a line of its own.
+void InsertLines(QTextCursor& cursor, QStringView text) {
+  const QTextCharFormat characters = cursor.charFormat();
+  qsizetype start = 0;
+  while (true) {
+    qsizetype end = start;
+    for (qsizetype line = start;;) {
+      const qsizetype line_end = LineEnd(text, line);
+      if (line_end - line > kLongestPart) break;
+      end = line_end;
+      if (line_end == text.size() || MemoEdit::ContinuesLine(cursor.block())) break;
+      end = line = BreakEnd(text, line_end);
+    }
+    cursor.insertText(text.mid(start, end - start).toString());
+    start = end;
+    if (start == text.size()) return;
+    if (!IsLineBreak(text[start])) {
+      const qsizetype line_end = LineEnd(text, start);
+      QStringView line = text.mid(start, line_end - start);
+      while (line.size() > kLongestPart) {
+        const qsizetype part = PartLength(line);
+        cursor.insertText(line.left(part).toString());
+        cursor.insertBlock(LineFormat(true), characters);
+        line = line.mid(part);
+      }
+      cursor.insertText(line.toString());
+      start = line_end;
+      if (start == text.size()) return;
+    }
+    start = BreakEnd(text, start);
+    cursor.insertBlock(LineFormat(false), characters);
+  }
+}
 
 }  // namespace
 
@@ -82,6 +159,7 @@ void PieceText::Replace(qsizetype from, qsizetype length, const QString& text) {
 
 MemoEdit::MemoEdit(QWidget* parent) : QPlainTextEdit(parent) {
   connect(document(), &QTextDocument::contentsChange, this, &MemoEdit::NoteChange);
+  connect(document(), &QTextDocument::undoCommandAdded, this, &MemoEdit::NoteEdit);
   // The style draws a scroll area's frame as lines that a fractional scale
   // (125 %) loses at the sides under the viewport and the scroll bar; a plain
   // box in the same colour is drawn in whole device pixels at every scale.
@@ -98,17 +176,47 @@ MemoEdit::MemoEdit(QWidget* parent) : QPlainTextEdit(parent) {
   horizontalScrollBar()->setPalette(arrows);
 }
 
+bool MemoEdit::ContinuesLine(const QTextBlock& block) {
+  return block.blockFormat().boolProperty(kContinuesLine);
+}
+
 std::string MemoEdit::Windows1251Text() const {
-  // toPlainText() would turn no-break spaces into blanks; the raw text keeps
-  // every character and marks each line end with a separator.
-  QString text = document()->toRawText();
-  text.replace(QChar::ParagraphSeparator, QStringLiteral("\r\n"));
+  // toPlainText() would turn no-break spaces into blanks; the blocks' own
+  // texts keep every character.
+  QString text;
+  text.reserve(document()->characterCount() + document()->blockCount());
+  for (QTextBlock block = document()->begin(); block.isValid(); block = block.next()) {
+    if (block != document()->begin() && !ContinuesLine(block)) text += QStringLiteral("\r\n");
+    text += block.text();
+  }
   text.replace(QChar::LineSeparator, QStringLiteral("\r\n"));
   return ToWindows1251(text, qPrintable(objectName()));
 }
 
+QMimeData* MemoEdit::createMimeDataFromSelection() const {
+  // Plain text as the memo holds it: the parts of a long line joined, and
+  // no-break spaces kept, which Qt's own copy would make blanks.
+  const QTextCursor cursor = textCursor();
+  const int start = cursor.selectionStart();
+  const int end = cursor.selectionEnd();
+  const QTextBlock first = document()->findBlock(start);
+  QString text;
+  for (QTextBlock block = first; block.isValid() && block.position() <= end; block = block.next()) {
+    if (block != first && !ContinuesLine(block)) text += u'\n';
+    const int from = std::max(start, block.position()) - block.position();
+    const int to = std::min(end, block.position() + block.length() - 1) - block.position();
+    text += QStringView(block.text()).mid(from, to - from);
+  }
+  text.replace(QChar::LineSeparator, u'\n');
+  auto* mime = new QMimeData;
+  mime->setText(text);
+  return mime;
+}
+
 void MemoEdit::keyPressEvent(QKeyEvent* event) {
+  own_edit_ = true;
   KeyPress(event);
+  own_edit_ = false;
   // What the memo's own input put in is filtered already: taken at once, so
   // that a later change from outside is judged on its own.
   Settle();
@@ -121,10 +229,63 @@ void MemoEdit::KeyPress(QKeyEvent* event) {
     event->ignore();
     return;
   }
+  QTextCursor cursor = textCursor();
+  if (event->matches(QKeySequence::InsertParagraphSeparator)) {
+    cursor.insertBlock(LineFormat(false), cursor.charFormat());
+    setTextCursor(cursor);
+    ensureCursorVisible();
+    event->accept();
+    return;
+  }
+  // Between the parts of a long line the caret has two places for one gap
+  // in the text: the keys that take a character away or step over one act
+  // as on the line unparted.
+  if (!cursor.hasSelection()) {
+    if (event->key() == Qt::Key_Backspace && cursor.atBlockStart() &&
+        ContinuesLine(cursor.block())) {
+      cursor.movePosition(QTextCursor::PreviousCharacter);
+      setTextCursor(cursor);
+    } else if (event->key() == Qt::Key_Delete && cursor.atBlockEnd() &&
+               ContinuesLine(cursor.block().next())) {
+      cursor.movePosition(QTextCursor::NextCharacter);
+      setTextCursor(cursor);
+    }
+  }
+  const bool steps = event->matches(QKeySequence::MoveToNextChar) ||
+                     event->matches(QKeySequence::MoveToPreviousChar) ||
+                     event->matches(QKeySequence::SelectNextChar) ||
+                     event->matches(QKeySequence::SelectPreviousChar);
+  if (steps && (!cursor.hasSelection() || (event->modifiers() & Qt::ShiftModifier))) {
+    const int before = cursor.position();
+    QPlainTextEdit::keyPressEvent(event);
+    QTextCursor after = textCursor();
+    const QTextBlock next = document()->findBlock(std::min(before, after.position()) + 1);
+    if (std::abs(after.position() - before) == 1 &&
+        next.position() == std::min(before, after.position()) + 1 && ContinuesLine(next)) {
+      after.movePosition(
+          after.position() > before ? QTextCursor::NextCharacter : QTextCursor::PreviousCharacter,
+          (event->modifiers() & Qt::ShiftModifier) ? QTextCursor::KeepAnchor
+                                                   : QTextCursor::MoveAnchor);
+      setTextCursor(after);
+    }
+    return;
+  }
+  const bool forward =
+      event->matches(QKeySequence::MoveToNextWord) || event->matches(QKeySequence::SelectNextWord);
+  if (forward || event->matches(QKeySequence::MoveToPreviousWord) ||
+      event->matches(QKeySequence::SelectPreviousWord)) {
+    const int before = cursor.position();
+    QPlainTextEdit::keyPressEvent(event);
+    QTextCursor after = textCursor();
+    StepOverParts(after, before, forward,
+                  (event->modifiers() & Qt::ShiftModifier) ? QTextCursor::KeepAnchor
+                                                           : QTextCursor::MoveAnchor);
+    setTextCursor(after);
+    return;
+  }
   const QString typed = event->text();
   if (!FitsWindows1251(typed)) {
     // A combining mark typed on its own may complete the letter before it.
-    QTextCursor cursor = textCursor();
     if (!cursor.hasSelection() && cursor.position() > 0) {
       const QChar before = document()->characterAt(cursor.position() - 1);
       const QString composed = ComposedForBox(QString(before) + typed);
@@ -149,10 +310,44 @@ void MemoEdit::KeyPress(QKeyEvent* event) {
   QPlainTextEdit::keyPressEvent(event);
 }
 
+void MemoEdit::StepOverParts(QTextCursor& cursor, int from, bool forward,
+                             QTextCursor::MoveMode mode) const {
+  // A word move stops where a block ends; where a part ends that is inside
+  // a line, and, unless a word begins there, inside a word, so the move goes
+  // on. A move that only crossed the boundary's two caret places goes on too.
+  const auto boundary_behind = [&] {
+    return forward ? cursor.atBlockStart() && ContinuesLine(cursor.block())
+                   : cursor.atBlockEnd() && ContinuesLine(cursor.block().next());
+  };
+  const auto boundary_ahead = [&] {
+    return forward ? cursor.atBlockEnd() && ContinuesLine(cursor.block().next())
+                   : cursor.atBlockStart() && ContinuesLine(cursor.block());
+  };
+  for (;;) {
+    if (boundary_ahead()) {
+      cursor.movePosition(forward ? QTextCursor::NextCharacter : QTextCursor::PreviousCharacter,
+                          mode);
+    }
+    if (!boundary_behind()) return;
+    // The characters either side of the gap, in the text's order.
+    const int gap = forward ? cursor.position() - 1 : cursor.position();
+    const bool in_word =
+        !document()->characterAt(gap - 1).isSpace() && !document()->characterAt(gap + 1).isSpace();
+    const bool only_crossed = cursor.position() == from + (forward ? 1 : -1);
+    if (!in_word && !only_crossed) return;
+    from = cursor.position();
+    if (!cursor.movePosition(forward ? QTextCursor::NextWord : QTextCursor::PreviousWord, mode)) {
+      return;
+    }
+  }
+}
+
 void MemoEdit::inputMethodEvent(QInputMethodEvent* event) {
   const QString commit = event->commitString();
   if (FitsWindows1251(commit)) {
+    own_edit_ = true;
     QPlainTextEdit::inputMethodEvent(event);
+    own_edit_ = false;
     Settle();
     return;
   }
@@ -163,7 +358,9 @@ void MemoEdit::inputMethodEvent(QInputMethodEvent* event) {
   } else {
     Refuse(FirstRefused(composed));
   }
+  own_edit_ = true;
   QPlainTextEdit::inputMethodEvent(&taken);
+  own_edit_ = false;
   Settle();
 }
 
@@ -183,11 +380,23 @@ void MemoEdit::insertFromMimeData(const QMimeData* source) {
   // takes it in place, with the same line breaks and, in an edit block of its
   // own, as one undo step apart from what was typed before.
   QTextCursor cursor = textCursor();
+  own_edit_ = true;
   cursor.beginEditBlock();
-  cursor.insertText(text);
+  cursor.removeSelectedText();
+  InsertLines(cursor, text);
   cursor.endEditBlock();
+  own_edit_ = false;
   setTextCursor(cursor);
   ensureCursorVisible();
+  Settle();
+}
+
+void MemoEdit::dropEvent(QDropEvent* event) {
+  // A move takes the dragged text away and puts it in again in one edit;
+  // what it puts in comes through insertFromMimeData, with its lines.
+  own_edit_ = true;
+  QPlainTextEdit::dropEvent(event);
+  own_edit_ = false;
   Settle();
 }
 
@@ -223,6 +432,27 @@ void MemoEdit::Settle() {
   const qsizetype before = taken_.size() - tail - from;
   if (FitsWindows1251(Lines(now))) {
     taken_.Replace(from, before, now);
+    if (outside_edit_) {
+      // A block that such an edit began took the format of the one it began
+      // in; it was a line break, wherever it went in.
+      QTextCursor marks(document());
+      bool marking = false;
+      own_edit_ = true;
+      for (QTextBlock block = document()->findBlock(from).next();
+           block.isValid() && block.position() <= length - tail; block = block.next()) {
+        if (!ContinuesLine(block)) continue;
+        if (!marking) marks.joinPreviousEditBlock();
+        marking = true;
+        marks.setPosition(block.position());
+        marks.setBlockFormat(LineFormat(false));
+      }
+      if (marking) marks.endEditBlock();
+      own_edit_ = false;
+    }
+    outside_edit_ = false;
+    KeepPartsShort(from, length - tail);
+    // Parting changed the document again; that change is taken at once.
+    if (changed_from_ >= 0) Settle();
     return;
   }
   // Every input path of the memo's own is filtered, so this text came from
@@ -234,6 +464,57 @@ void MemoEdit::Settle() {
     span.insertText(taken_.Mid(from, before));
     Refuse(FirstRefused(Lines(composed)));
   }
+}
+
+void MemoEdit::KeepPartsShort(int from, int to) {
+  // From the last block back, so that a change leaves the places of the
+  // blocks still to be seen as they were. The block after the span counts
+  // too: it may follow a part that the change emptied.
+  QTextBlock block = document()->findBlock(to);
+  if (block.next().isValid()) block = block.next();
+  const int first = document()->findBlock(from).position();
+  QTextCursor cursor(document());
+  bool editing = false;
+  own_edit_ = true;
+  const auto edit = [&] {
+    // Within the change's own undo step: undone with it, and never an
+    // undo step that changes nothing the user sees.
+    if (!editing) cursor.joinPreviousEditBlock();
+    editing = true;
+  };
+  while (block.isValid() && block.position() >= first) {
+    const QTextBlock previous = block.previous();
+    const QString text = block.text();
+    if (previous.isValid() && ContinuesLine(block) && (text.isEmpty() || previous.length() == 1)) {
+      // An empty part would show as an empty line. The joined block keeps
+      // the format of the one before, and with it whether it goes on a line.
+      const int at = previous.position();
+      edit();
+      cursor.setPosition(block.position() - 1);
+      cursor.deleteChar();
+      block = document()->findBlock(at);
+      continue;
+    }
+    if (text.size() > kLongestPart) {
+      std::vector<qsizetype> ends;
+      for (qsizetype at = 0; text.size() - at > kLongestPart;) {
+        at += PartLength(QStringView(text).mid(at));
+        ends.push_back(at);
+      }
+      edit();
+      for (auto end = ends.rbegin(); end != ends.rend(); ++end) {
+        cursor.setPosition(block.position() + static_cast<int>(*end));
+        cursor.insertBlock(LineFormat(true), cursor.charFormat());
+      }
+    }
+    block = previous;
+  }
+  if (editing) cursor.endEditBlock();
+  own_edit_ = false;
+}
+
+void MemoEdit::NoteEdit() {
+  if (!own_edit_) outside_edit_ = true;
 }
 
 void MemoEdit::Refuse(char32_t character) {

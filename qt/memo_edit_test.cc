@@ -1,0 +1,274 @@
+// A memo holding lines far longer than any line it shows: the text stays
+// exactly what was typed and pasted, and the keys act on it as on a line in
+// one piece.
+#include <QAccessible>
+#include <QAccessibleEditableTextInterface>
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QHash>
+#include <QPlainTextEdit>
+#include <QTest>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <memory>
+
+#include "qt/memo_edit.h"
+#include "qt/test_support.h"
+
+namespace {
+
+// |count| letters with no blank between them, or words of five letters.
+QString Letters(int count, bool blanks, int seed = 0) {
+  QString text;
+  for (int i = 0; i < count; ++i) {
+    text += blanks && i % 6 == 5 ? QChar(u' ') : QChar(u'a' + (i + seed) % 26);
+  }
+  return text;
+}
+
+// The bytes the memo should give for |text| typed or pasted with LF breaks.
+QByteArray Crlf(QString text) { return text.replace(u'\n', QStringLiteral("\r\n")).toLatin1(); }
+
+}  // namespace
+
+class MemoEditTest : public QObject {
+  Q_OBJECT
+
+ private:
+  std::unique_ptr<MemoEdit> memo_;
+
+  QByteArray Text() const { return QByteArray::fromStdString(memo_->Windows1251Text()); }
+
+  void Paste(const QString& text) {
+    QGuiApplication::clipboard()->setText(text);
+    QTest::keyClick(memo_.get(), Qt::Key_V, Qt::ControlModifier);
+  }
+
+  void Place(int position) {
+    QTextCursor cursor = memo_->textCursor();
+    cursor.setPosition(position);
+    memo_->setTextCursor(cursor);
+  }
+
+  // Where the document's first part boundary is: the start of the first
+  // block that goes on the line before it.
+  int FirstPartStart() const {
+    for (QTextBlock block = memo_->document()->begin(); block.isValid(); block = block.next()) {
+      if (MemoEdit::ContinuesLine(block)) return block.position();
+    }
+    return -1;
+  }
+
+  // Every block short, none of the parts empty: what keeps a key fast and
+  // shows no line that the text does not have.
+  void VerifyParts() const {
+    for (QTextBlock block = memo_->document()->begin(); block.isValid(); block = block.next()) {
+      QVERIFY2(block.length() <= 4096, qPrintable(QString::number(block.length())));
+      if (MemoEdit::ContinuesLine(block)) {
+        QVERIFY(block.length() > 1);
+        QVERIFY(block.previous().length() > 1);
+      }
+    }
+  }
+
+ private slots:
+  void init() {
+    memo_ = std::make_unique<MemoEdit>();
+    memo_->resize(300, 200);
+    memo_->show();
+    memo_->setFocus();
+    QVERIFY(QTest::qWaitForWindowExposed(memo_.get()));
+  }
+  void cleanup() { memo_.reset(); }
+
+  void pastedLongLinesKeepTheirBytes_data() {
+    QTest::addColumn<QString>("text");
+    QTest::newRow("one line without blanks") << Letters(100000, false);
+    QTest::newRow("one line of words") << Letters(100000, true);
+    QTest::newRow("long lines between short ones")
+        << "a\n" + Letters(30000, false) + "\nb\n\n" + Letters(30000, true) + "\n";
+    QTest::newRow("a blank at every place a part may end") << QString(20000, u' ');
+  }
+  void pastedLongLinesKeepTheirBytes() {
+    QFETCH(QString, text);
+    Paste(text);
+    QCOMPARE(Text(), Crlf(text));
+    QVERIFY2(memo_->document()->blockCount() > text.count(u'\n') + 1,
+             "a long line is held in parts");
+    VerifyParts();
+    QTest::keyClick(memo_.get(), Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(Text(), QByteArray());
+  }
+
+  // Around the place where one part ends and the next begins, each key
+  // changes the text as it would change the line in one piece. Offsets count
+  // from the boundary: in the document, where the second part starts; in the
+  // text, where its first character is.
+  void keysAtAPartBoundary_data() {
+    QTest::addColumn<int>("start");  // The caret's place in the document.
+    QTest::addColumn<Qt::Key>("key");
+    QTest::addColumn<Qt::KeyboardModifiers>("modifiers");
+    QTest::addColumn<bool>("removes");  // Whether the key takes a character away,
+    QTest::addColumn<int>("removed");   // and which, in the text.
+    QTest::addColumn<int>("typed");     // Where a letter typed then goes, in the text,
+    QTest::addColumn<int>("selected");  // over how many selected characters.
+    const Qt::KeyboardModifiers none;
+    QTest::newRow("Backspace at a part's start")
+        << 0 << Qt::Key_Backspace << none << true << -1 << -1 << 0;
+    QTest::newRow("Delete at a part's end") << -1 << Qt::Key_Delete << none << true << 0 << 0 << 0;
+    QTest::newRow("Right onto a part's end") << -2 << Qt::Key_Right << none << false << 0 << 0 << 0;
+    QTest::newRow("Right from a part's end") << -1 << Qt::Key_Right << none << false << 0 << 1 << 0;
+    QTest::newRow("Right from a part's start")
+        << 0 << Qt::Key_Right << none << false << 0 << 1 << 0;
+    QTest::newRow("Left from a part's start") << 0 << Qt::Key_Left << none << false << 0 << -1 << 0;
+    QTest::newRow("Left onto a part's start") << 1 << Qt::Key_Left << none << false << 0 << 0 << 0;
+    QTest::newRow("Shift+Right from a part's end")
+        << -1 << Qt::Key_Right << Qt::KeyboardModifiers(Qt::ShiftModifier) << false << 0 << 0 << 1;
+    QTest::newRow("Shift+Left from a part's start")
+        << 0 << Qt::Key_Left << Qt::KeyboardModifiers(Qt::ShiftModifier) << false << 0 << -1 << 1;
+  }
+  void keysAtAPartBoundary() {
+    QFETCH(int, start);
+    QFETCH(Qt::Key, key);
+    QFETCH(Qt::KeyboardModifiers, modifiers);
+    QFETCH(bool, removes);
+    QFETCH(int, removed);
+    QFETCH(int, typed);
+    QFETCH(int, selected);
+    QString text = Letters(30000, false);
+    Paste(text);
+    const int boundary = FirstPartStart();
+    QVERIFY(boundary > 0);
+    // The separator before the second part is not in the text.
+    const int gap = boundary - 1;
+    Place(boundary + start);
+    QTest::keyClick(memo_.get(), key, modifiers);
+    if (removes) text.remove(gap + removed, 1);
+    QCOMPARE(Text(), Crlf(text));
+    QTest::keyClick(memo_.get(), 'Q');
+    text.replace(gap + typed, selected, u'Q');
+    QCOMPARE(Text(), Crlf(text));
+    VerifyParts();
+  }
+
+  // A word move goes over the parts of a line as over its wraps: through a
+  // word that spans them, and to the word after or before a part's end.
+  void wordMovesGoOverParts_data() {
+    QTest::addColumn<bool>("blanks");
+    QTest::addColumn<int>("start");  // The caret's place, from the boundary.
+    QTest::addColumn<Qt::Key>("key");
+    QTest::addColumn<QString>("target");
+    QTest::newRow("Ctrl+Right through a word of many parts")
+        << false << -5 << Qt::Key_Right << "text end";
+    QTest::newRow("Ctrl+Left through a word of many parts")
+        << false << 5 << Qt::Key_Left << "text start";
+    QTest::newRow("Ctrl+Right to the word a part begins with")
+        << true << -3 << Qt::Key_Right << "boundary";
+    QTest::newRow("Ctrl+Right from a part's end") << true << -1 << Qt::Key_Right << "word after";
+    QTest::newRow("Ctrl+Left from a part's start") << true << 0 << Qt::Key_Left << "word before";
+  }
+  void wordMovesGoOverParts() {
+    QFETCH(bool, blanks);
+    QFETCH(int, start);
+    QFETCH(Qt::Key, key);
+    QFETCH(QString, target);
+    QString text = Letters(30000, blanks);
+    Paste(text);
+    const int boundary = FirstPartStart();
+    QVERIFY(boundary > 0);
+    const int gap = boundary - 1;
+    if (blanks) QCOMPARE(text[gap - 1], u' ');
+    const QHash<QString, qsizetype> targets = {
+        {"text end", text.size()},
+        {"text start", 0},
+        {"boundary", gap},
+        {"word after", text.indexOf(u' ', gap) + 1},
+        {"word before", text.lastIndexOf(u' ', gap - 2) + 1},
+    };
+    Place(boundary + start);
+    QTest::keyClick(memo_.get(), key, Qt::ControlModifier);
+    QTest::keyClick(memo_.get(), 'Q');
+    text.insert(targets.value(target), u'Q');
+    QCOMPARE(Text(), Crlf(text));
+  }
+
+  // Enter inside a part breaks the line there, and the parts after it go on
+  // the new line.
+  void enterInAPartBreaksTheLine() {
+    QString text = Letters(30000, true);
+    Paste(text);
+    const int boundary = FirstPartStart();
+    QVERIFY(boundary > 0);
+    Place(boundary + 10);
+    QTest::keyClick(memo_.get(), Qt::Key_Return);
+    text.insert(boundary - 1 + 10, u'\n');
+    QCOMPARE(Text(), Crlf(text));
+    Paste("x\ny");
+    text.insert(boundary - 1 + 11, u"x\ny");
+    QCOMPARE(Text(), Crlf(text));
+    VerifyParts();
+  }
+
+  // Typing, taking away and undoing leave the parts short and never empty.
+  void editsKeepThePartsShortAndFilled_data() {
+    QTest::addColumn<int>("typed");    // Letters typed at the end.
+    QTest::addColumn<int>("removed");  // Then characters selected back and taken away.
+    QTest::newRow("a part grows past its limit") << 5000 << 0;
+    QTest::newRow("a part taken away whole") << 0 << 3000;
+    QTest::newRow("most of the text taken away") << 0 << 29990;
+  }
+  void editsKeepThePartsShortAndFilled() {
+    QFETCH(int, typed);
+    QFETCH(int, removed);
+    QString text = Letters(30000, false);
+    Paste(text);
+    const QString more = Letters(typed, false, 7);
+    QTest::keyClicks(memo_.get(), more);
+    text += more;
+    for (int i = 0; i < removed; ++i) QTest::keyClick(memo_.get(), Qt::Key_Left, Qt::ShiftModifier);
+    QTest::keyClick(memo_.get(), Qt::Key_Delete);
+    text.chop(removed);
+    QCOMPARE(Text(), Crlf(text));
+    VerifyParts();
+    while (memo_->document()->isUndoAvailable()) memo_->undo();
+    QCOMPARE(Text(), QByteArray());
+  }
+
+  // A copy across parts gives the line in one piece, and the line breaks
+  // that are in the text.
+  void copyJoinsTheParts() {
+    const QString text = "ab\n" + Letters(30000, false);
+    Paste(text);
+    memo_->selectAll();
+    QTest::keyClick(memo_.get(), Qt::Key_C, Qt::ControlModifier);
+    QCOMPARE(QGuiApplication::clipboard()->text(), text);
+  }
+
+  // Assistive technology writes through the accessible text interface; a
+  // line break it puts inside a part, or a long line it brings, is what it
+  // is in the text, and an undo then takes back what it did.
+  void writesFromOutsideKeepTheirLines_data() {
+    QTest::addColumn<QString>("written");
+    QTest::newRow("a line break") << "x\ny";
+    QTest::newRow("a long line") << "x\n" + Letters(5000, false, 3) + "\ny";
+  }
+  void writesFromOutsideKeepTheirLines() {
+    QFETCH(QString, written);
+    QString text = Letters(30000, false);
+    Paste(text);
+    const int boundary = FirstPartStart();
+    QVERIFY(boundary > 0);
+    QAccessibleInterface* box = QAccessible::queryAccessibleInterface(memo_.get());
+    QVERIFY(box != nullptr && box->editableTextInterface() != nullptr);
+    box->editableTextInterface()->insertText(boundary + 10, written);
+    text.insert(boundary - 1 + 10, written);
+    QTRY_COMPARE(Text(), Crlf(text));
+    VerifyParts();
+    QTest::keyClick(memo_.get(), Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(Text(), Crlf(Letters(30000, false)));
+  }
+};
+
+PASSPORT_TEST_MAIN(MemoEditTest)
+
+#include "memo_edit_test.moc"
