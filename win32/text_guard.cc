@@ -14,18 +14,25 @@ bool Takes(std::wstring_view text) { return BoxTakes(win::Utf16(text)); }
 
 bool Takes(const wchar_t* text) { return text == nullptr || Takes(std::wstring_view(text)); }
 
+// A refused text that the box takes composed (и and a combining breve as
+// й, as some systems paste it), composed; empty when it stays refused.
+std::wstring Composed(std::wstring_view refused) {
+  const std::u16string composed = ComposeForBox(win::Utf16(refused));
+  return BoxTakes(composed) ? win::Wide(composed) : std::wstring();
+}
+
 // What a paste would put in: the clipboard's Unicode text.
-bool ClipboardTakes(HWND edit) {
-  if (!::IsClipboardFormatAvailable(CF_UNICODETEXT) || !::OpenClipboard(edit)) return true;
-  bool takes = true;
+std::wstring ClipboardText(HWND edit) {
+  std::wstring text;
+  if (!::IsClipboardFormatAvailable(CF_UNICODETEXT) || !::OpenClipboard(edit)) return text;
   if (const HANDLE data = ::GetClipboardData(CF_UNICODETEXT)) {
-    if (const auto* text = static_cast<const wchar_t*>(::GlobalLock(data))) {
-      takes = Takes(text);
+    if (const auto* chars = static_cast<const wchar_t*>(::GlobalLock(data))) {
+      text = chars;
       ::GlobalUnlock(data);
     }
   }
   ::CloseClipboard();
-  return takes;
+  return text;
 }
 
 // The result an input method is about to enter.
@@ -76,24 +83,30 @@ LRESULT CALLBACK GuardProc(HWND edit, UINT message, WPARAM w, LPARAM l, UINT_PTR
         return 0;
       }
       break;
-    case WM_PASTE:
-      if (!ClipboardTakes(edit)) {
+    case WM_PASTE: {
+      const std::wstring pasted = ClipboardText(edit);
+      if (Takes(pasted)) break;
+      const std::wstring composed = Composed(pasted);
+      if (composed.empty()) {
         ::MessageBeep(MB_OK);
         return 0;
       }
-      break;
+      // The edit control would paste the clipboard as it is: the composed
+      // text goes in the way a paste does, replacing the selection.
+      ::DefSubclassProc(edit, EM_REPLACESEL, TRUE, reinterpret_cast<LPARAM>(composed.c_str()));
+      return 0;
+    }
     case WM_SETTEXT:
-      if (!Takes(reinterpret_cast<const wchar_t*>(l))) {
+    case EM_REPLACESEL: {
+      const auto* text = reinterpret_cast<const wchar_t*>(l);
+      if (Takes(text)) break;
+      const std::wstring composed = Composed(text);
+      if (composed.empty()) {
         ::MessageBeep(MB_OK);
-        return FALSE;
+        return message == WM_SETTEXT ? FALSE : 0;
       }
-      break;
-    case EM_REPLACESEL:
-      if (!Takes(reinterpret_cast<const wchar_t*>(l))) {
-        ::MessageBeep(MB_OK);
-        return 0;
-      }
-      break;
+      return ::DefSubclassProc(edit, message, w, reinterpret_cast<LPARAM>(composed.c_str()));
+    }
     case WM_NCDESTROY:
       ::RemoveWindowSubclass(edit, &GuardProc, kGuardId);
       break;

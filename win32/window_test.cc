@@ -898,6 +898,29 @@ TEST_F(WindowTest, PasteIsRefusedWholeWhenItHoldsARefusedCharacter) {
   EXPECT_EQ(Text("schname"), u"Школа №1");
 }
 
+// Text that differs from the code page only in its Unicode form is taken
+// composed, by every way that brings a whole text in.
+TEST_F(WindowTest, DecomposedLettersAreTakenComposed) {
+  SetText("tchf", u"Зуи\u0306кова");
+  EXPECT_EQ(Text("tchf"), u"Зуйкова");
+  ::SendMessageW(H("tchf"), EM_SETSEL, 7, 7);
+  ::SendMessageW(H("tchf"), EM_REPLACESEL, TRUE, reinterpret_cast<LPARAM>(L" \x0415\x0308"));
+  EXPECT_EQ(Text("tchf"), u"Зуйкова Ё");
+  ASSERT_TRUE(::OpenClipboard(nullptr));
+  ::EmptyClipboard();
+  const wchar_t pasted[] = L"е\x0308лка";
+  const HGLOBAL memory = ::GlobalAlloc(GMEM_MOVEABLE, sizeof pasted);
+  std::memcpy(::GlobalLock(memory), pasted, sizeof pasted);
+  ::GlobalUnlock(memory);
+  ::SetClipboardData(CF_UNICODETEXT, memory);
+  ::CloseClipboard();
+  ::SendMessageW(H("schname"), WM_PASTE, 0, 0);
+  EXPECT_EQ(Text("schname"), u"ёлка");
+  // A mark on a letter the code page has no composition for stays refused.
+  SetText("techno", u"Mu\u0308ller");
+  EXPECT_EQ(Text("techno"), u"");
+}
+
 // ---- Accessibility --------------------------------------------------------
 
 TEST_F(WindowTest, BoxesCarryTheirDescriptionsNames) {
