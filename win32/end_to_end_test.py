@@ -197,6 +197,10 @@ def main():
                HOME=os.path.join(os.path.dirname(test_prefix), "wine-home"))
     prefix = x_prefix(test_prefix, env)
     env["WINEPREFIX"] = prefix
+    # Wine's server and services start with the first program of a session:
+    # started by a program of their own, they are up before passport.exe,
+    # whose window is then waited for alone.
+    run("wine", "cmd.exe", "/c", "exit", env=env, timeout=120)
     started = time.monotonic()
     with tempfile.TemporaryDirectory(prefix="passport-e2e-") as scratch:
         shutil.copy(program, os.path.join(scratch, "passport.exe"))
