@@ -22,7 +22,7 @@
 #include <QClipboard>
 #include <QDir>
 #include <QFile>
-#include <QLineEdit>
+#include "qt/edit_box.h"
 #include <QPlainTextEdit>
 #include <QTabWidget>
 #include <QTemporaryDir>

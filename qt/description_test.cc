@@ -5,7 +5,7 @@
 #include <QFrame>
 #include <QGroupBox>
 #include <QLabel>
-#include <QLineEdit>
+#include "qt/edit_box.h"
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStackedWidget>
@@ -30,7 +30,7 @@ form::Kind KindOf(QWidget* widget) {
   if (auto* label = qobject_cast<QLabel*>(widget)) {
     return label->pixmap().isNull() ? form::Kind::kLabel : form::Kind::kImage;
   }
-  if (qobject_cast<QLineEdit*>(widget)) return form::Kind::kEdit;
+  if (qobject_cast<EditBox*>(widget)) return form::Kind::kEdit;
   if (qobject_cast<MemoEdit*>(widget)) return form::Kind::kMemo;
   if (qobject_cast<QRadioButton*>(widget)) return form::Kind::kRadioButton;
   if (qobject_cast<QCheckBox*>(widget)) return form::Kind::kCheckBox;

@@ -8,7 +8,7 @@
 #include <QGroupBox>
 #include <QInputMethodEvent>
 #include <QLabel>
-#include <QLineEdit>
+#include "qt/edit_box.h"
 #include <QMimeData>
 #include <QRadioButton>
 #include <QTest>

@@ -4,7 +4,7 @@
 #include <QClipboard>
 #include <QDir>
 #include <QFile>
-#include <QLineEdit>
+#include "qt/edit_box.h"
 #include <QTest>
 
 #if !defined(_WIN32)
@@ -115,7 +115,7 @@ class RobustnessTest : public QObject {
   void longIdentifierIsRefusedWithoutWriting() {
     ScratchDir dir;
     window_->FillComplete();
-    auto* id = window_->Find<QLineEdit>("ID");
+    auto* id = window_->Find<EditBox>("ID");
     id->setFocus();
     id->setCursorPosition(0);
     QGuiApplication::clipboard()->setText(QString(294, u' '));

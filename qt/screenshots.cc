@@ -2,7 +2,7 @@
 // files for the README: screenshots DIR [SCALE]. At a scale other than 1
 // the files are named page-N@SCALEx.png and hold the window's device pixels.
 #include <QDir>
-#include <QLineEdit>
+#include "qt/edit_box.h"
 #include <QPlainTextEdit>
 #include <QRadioButton>
 #include <QTabWidget>
@@ -30,7 +30,7 @@ int main(int argc, char** argv) {
   PassportApplication app(app_argc, argv);
   TForm1 form;
   const auto set = [&form](const char* name, const char* text) {
-    if (auto* edit = form.findChild<QLineEdit*>(name)) edit->setText(QString::fromUtf8(text));
+    if (auto* edit = form.findChild<EditBox*>(name)) edit->setText(QString::fromUtf8(text));
     if (auto* memo = form.findChild<QPlainTextEdit*>(name)) {
       memo->setPlainText(QString::fromUtf8(text));
     }

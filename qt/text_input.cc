@@ -3,11 +3,8 @@
 #include <QAccessible>
 #include <QApplication>
 #include <QKeyEvent>
-#include <QLineEdit>
 #include <QWidget>
 #include <cstdio>
-#include <limits>
-#include <memory>
 #include <optional>
 #include <stdexcept>
 
@@ -20,56 +17,7 @@ std::u16string_view View(const QString& text) {
   return {reinterpret_cast<const char16_t*>(text.utf16()), static_cast<std::size_t>(text.size())};
 }
 
-qsizetype FirstBreak(const QString& text) {
-  for (qsizetype i = 0; i < text.size(); ++i) {
-    if (text[i] == u'\r' || text[i] == u'\n') return i;
-  }
-  return -1;
-}
-
 }  // namespace
-
-QValidator::State LineInputFilter::validate(QString& input, int& pos) const {
-  // The box held no break before the edit, so the first break belongs to the
-  // inserted text, which ends at the cursor: its later lines go.
-  const qsizetype cut = FirstBreak(input);
-  if (cut >= 0) {
-    if (pos > cut) input.remove(cut, pos - cut);
-    const qsizetype rest = FirstBreak(input);
-    if (rest >= 0) input.truncate(rest);
-    pos = static_cast<int>(std::min<qsizetype>(cut, input.size()));
-  }
-  if (FitsWindows1251(input)) return Acceptable;
-  // The cursor stays after the same characters once they are composed.
-  const QString composed = ComposedForBox(input);
-  if (!FitsWindows1251(composed)) {
-    last_refused_ = FirstRefused(composed);
-    return Invalid;
-  }
-  pos = static_cast<int>(ComposedForBox(input.left(pos)).size());
-  input = composed;
-  return Acceptable;
-}
-
-void FilterLineInput(QLineEdit* edit, const LineInputFilter* filter) {
-  // The boxes set no length limit; Qt's default would cut a text at 32767.
-  edit->setMaxLength(std::numeric_limits<int>::max());
-  edit->setValidator(filter);
-  QObject::connect(edit, &QLineEdit::inputRejected, edit, [edit, filter] {
-    ShowRefusal(edit, edit->rect().bottomLeft(), filter->LastRefused());
-  });
-  // Text set whole (assistive technology does so) is checked by the filter
-  // but not turned back, so the box puts back the text it last took; the
-  // filter has already said why.
-  auto taken = std::make_shared<QString>(edit->text());
-  QObject::connect(edit, &QLineEdit::textChanged, edit, [edit, taken](const QString& text) {
-    if (FitsWindows1251(text)) {
-      *taken = text;
-      return;
-    }
-    edit->setText(*taken);
-  });
-}
 
 bool FitsWindows1251(const QString& text) { return BoxTakes(View(text)); }
 

@@ -7,32 +7,10 @@
 #include <QPoint>
 #include <QPointer>
 #include <QString>
-#include <QValidator>
 #include <string>
 #include <string_view>
 
-class QLineEdit;
 class QWidget;
-
-/// Refuses an edit of a single-line box that brings in a character outside
-/// Windows-1251, and keeps only the first line of a pasted text. A text that
-/// differs from the code page only in its Unicode form is composed first.
-class LineInputFilter final : public QValidator {
- public:
-  using QValidator::QValidator;
-  State validate(QString& input, int& pos) const override;
-
-  /// The character that made the last refused edit refused.
-  char32_t LastRefused() const { return last_refused_; }
-
- private:
-  mutable char32_t last_refused_ = 0;
-};
-
-/// Puts the filter on |edit|, which then takes text of any length. A refused
-/// edit beeps and says why at the box; text set from outside the box's own
-/// editing, as assistive technology sets it, is held to the same rule.
-void FilterLineInput(QLineEdit* edit, const LineInputFilter* filter);
 
 /// Whether every character of |text| has a Windows-1251 byte.
 bool FitsWindows1251(const QString& text);

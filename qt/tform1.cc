@@ -5,7 +5,6 @@
 #include <QImage>
 #include <QImageReader>
 #include <QLabel>
-#include <QLineEdit>
 #include <QPixmap>
 #include <QRadioButton>
 #include <QStyle>
@@ -16,6 +15,7 @@
 #include "qt/accessibility.h"
 #include "qt/application.h"
 #include "qt/dialog_keys.h"
+#include "qt/edit_box.h"
 #include "qt/high_dpi.h"
 #include "qt/memo_edit.h"
 #include "qt/pictures.h"
@@ -158,7 +158,6 @@ class OuterSize final : public QObject {
 TForm1::TForm1(QWidget* parent) try
     : QWidget(parent),
       ui_(std::make_unique<Ui::TForm1>()),
-      line_filter_(std::make_unique<LineInputFilter>()),
       dialog_keys_(new DialogKeys(this)),
       box_keys_(new BoxKeys(this)) {
   // Code run while the window is built may already reach it through Form1.
@@ -186,10 +185,7 @@ TForm1::TForm1(QWidget* parent) try
     FitLabels(page, ui_->Image1);
   });
   ui_->PageControl1->currentWidget()->setProperty(kLabelsFitted, true);
-  for (QLineEdit* edit : ui_->ClientArea->findChildren<QLineEdit*>()) {
-    FilterLineInput(edit, line_filter_.get());
-    box_keys_->Attach(edit);
-  }
+  for (EditBox* edit : ui_->ClientArea->findChildren<EditBox*>()) box_keys_->Attach(edit);
   for (MemoEdit* memo : ui_->ClientArea->findChildren<MemoEdit*>()) box_keys_->Attach(memo);
   // The row of tabs changes the page with Left and Right and leaves Up and
   // Down unused, which would scroll the window.
@@ -237,9 +233,8 @@ void TForm1::rcolClick(QObject* /*Sender*/) {
 
 std::string TForm1::ReadText(std::string_view control) {
   QWidget* widget = FindControl<QWidget>(ui_->ClientArea, control);
-  if (auto* edit = qobject_cast<QLineEdit*>(widget)) {
-    return ToWindows1251(edit->text(), std::string(control).c_str());
-  }
+  // The box holds its text in the file's code page already.
+  if (auto* edit = qobject_cast<EditBox*>(widget)) return edit->Windows1251Text();
   if (auto* memo = qobject_cast<MemoEdit*>(widget)) return memo->Windows1251Text();
   throw std::invalid_argument("No edit box or memo named " + std::string(control));
 }

@@ -13,7 +13,6 @@ class TForm1;
 }
 class BoxKeys;
 class DialogKeys;
-class LineInputFilter;
 
 /// The main window, built from its fixed description; the only thing the
 /// program changes in it is which author panel shows.
@@ -37,7 +36,6 @@ class TForm1 final : public QWidget, public passport::WindowOperations {
 
  private:
   std::unique_ptr<Ui::TForm1> ui_;
-  std::unique_ptr<LineInputFilter> line_filter_;
   DialogKeys* dialog_keys_;
   BoxKeys* box_keys_;
 };

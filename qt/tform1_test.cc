@@ -7,7 +7,7 @@
 #include <QGroupBox>
 #include <QImage>
 #include <QLabel>
-#include <QLineEdit>
+#include "qt/edit_box.h"
 #include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
@@ -103,7 +103,7 @@ class TForm1Test : public QObject {
     for (int i = 0; i < 4; ++i) QCOMPARE(Pages()->tabText(i), tabs[i]);
     for (const char* name : kTextControls) {
       QWidget* control = Find(name);
-      if (auto* edit = qobject_cast<QLineEdit*>(control)) {
+      if (auto* edit = qobject_cast<EditBox*>(control)) {
         QVERIFY2(edit->text().isEmpty(), name);
       } else {
         QVERIFY2(qobject_cast<MemoEdit*>(control)->toPlainText().isEmpty(), name);
@@ -560,12 +560,12 @@ class TForm1Test : public QObject {
       QCOMPARE(QFontInfo(shown->font()).family(), QString("Liberation Sans"));
     }
     QCOMPARE(QFontInfo(Find<QPushButton>("Button1")->font()).pixelSize(), 11);
-    QCOMPARE(QFontInfo(Find<QLineEdit>("Title")->font()).family(), QString("Liberation Sans"));
+    QCOMPARE(QFontInfo(Find<EditBox>("Title")->font()).family(), QString("Liberation Sans"));
     QCOMPARE(QFontInfo(Pages()->tabBar()->font()).pixelSize(), 11);
   }
 
   void toolkitTextsAreRussian() {
-    std::unique_ptr<QMenu> menu(Find<QLineEdit>("Title")->createStandardContextMenu());
+    std::unique_ptr<QMenu> menu(Find<EditBox>("Title")->createStandardContextMenu());
     QStringList texts;
     for (QAction* action : menu->actions()) {
       if (!action->isSeparator()) texts << action->text().section('\t', 0, 0);
@@ -641,7 +641,7 @@ class TForm1Test : public QObject {
                      "\nНе указан почтовый индекс образовательного учреждения"
                      "\nНе указан почтовый адрес образовательного учреждения"));
     QVERIFY(QDir(dir.path()).isEmpty());
-    QCOMPARE(Find<QLineEdit>("Title")->text(), QString("Часы"));
+    QCOMPARE(Find<EditBox>("Title")->text(), QString("Часы"));
   }
 
   void completePassportIsSavedAsTyped() {
@@ -662,7 +662,7 @@ class TForm1Test : public QObject {
         file.contains("\xD0\xE0\xE7\xE4\xE5\xEB\x33\x3A"
                       "TRUE\r\n"));
     // Saving changes nothing in the window.
-    QCOMPARE(Find<QLineEdit>("indf")->text(), QString("Иванов"));
+    QCOMPARE(Find<EditBox>("indf")->text(), QString("Иванов"));
     QVERIFY(Find<QRadioButton>("rsub3")->isChecked());
   }
 
@@ -710,7 +710,7 @@ class TForm1Test : public QObject {
     QVERIFY(Find<QRadioButton>("rind")->isChecked());
     QVERIFY(!Find("Panel1")->isHidden());
     Click("rcol");
-    QCOMPARE(Find<QLineEdit>("indf")->text(), QString("Иванов"));
+    QCOMPARE(Find<EditBox>("indf")->text(), QString("Иванов"));
     QCOMPARE(Pages()->currentIndex(), 1);
 
     // The hidden individual panel still goes into the file.

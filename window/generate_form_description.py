@@ -17,7 +17,7 @@ import xml.etree.ElementTree as ET
 WRAPPERS = {"ScrollBox", "ClientArea"}
 
 KINDS = {
-    "QLineEdit": "kEdit",
+    "EditBox": "kEdit",
     "MemoEdit": "kMemo",
     "QRadioButton": "kRadioButton",
     "QCheckBox": "kCheckBox",
