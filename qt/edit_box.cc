@@ -123,6 +123,37 @@ QString Accelerator(QKeySequence::StandardKey key) {
 
 bool Active() { return QAccessible::isActive(); }
 
+}  // namespace
+
+struct CharacterWidths {
+  qreal of[256] = {};
+  qreal min = 1;
+  qreal max = 1;
+};
+
+namespace {
+
+// Every box of the window has the same font: its table is made once, when a
+// box first holds text, not 42 times at start-up.
+const CharacterWidths& CharacterWidthsFor(const QFont& font) {
+  static std::vector<std::pair<QFont, std::unique_ptr<CharacterWidths>>> known;
+  for (const auto& [key, table] : known) {
+    if (key == font) return *table;
+  }
+  auto table = std::make_unique<CharacterWidths>();
+  const QFontMetricsF metrics(font);
+  table->min = table->max = metrics.horizontalAdvance(QChar(u'x'));
+  for (int byte = 1; byte < 256; ++byte) {
+    const qreal advance =
+        metrics.horizontalAdvance(Shown(QChar(kCharacters[static_cast<std::size_t>(byte)])));
+    table->of[byte] = advance;
+    if (advance > 0) table->min = std::min(table->min, advance);
+    table->max = std::max(table->max, advance);
+  }
+  known.emplace_back(font, std::move(table));
+  return *known.back().second;
+}
+
 // What assistive technology reads and writes of a box: its text, caret and
 // selection; a text written to it meets the same guard as a typed one.
 class EditBoxAccessible final : public QAccessibleWidget,
@@ -224,7 +255,6 @@ EditBox::EditBox(QWidget* parent) : QWidget(parent) {
   setMouseTracking(true);
   setAcceptDrops(true);
   setCursor(Qt::IBeamCursor);
-  RefreshMetrics();
 }
 
 EditBox::~EditBox() = default;
@@ -574,27 +604,20 @@ QRect EditBox::LineRect() const {
   return {r.x() + kHorizontalMargin, top, std::max(1, r.width() - 2 * kHorizontalMargin), height};
 }
 
-void EditBox::RefreshMetrics() {
-  const QFontMetricsF metrics(font());
-  min_advance_ = max_advance_ = metrics.horizontalAdvance(QChar(u'x'));
-  for (int byte = 1; byte < 256; ++byte) {
-    const qreal advance =
-        metrics.horizontalAdvance(Shown(QChar(kCharacters[static_cast<std::size_t>(byte)])));
-    advances_[byte] = advance;
-    if (advance > 0) min_advance_ = std::min(min_advance_, advance);
-    max_advance_ = std::max(max_advance_, advance);
-  }
+const CharacterWidths& EditBox::Widths() const {
+  if (advances_ == nullptr) advances_ = &CharacterWidthsFor(font());
+  return *advances_;
 }
 
-qreal EditBox::MinimumAdvance() const { return std::max<qreal>(min_advance_, 1); }
+qreal EditBox::MinimumAdvance() const { return std::max<qreal>(Widths().min, 1); }
 
 qsizetype EditBox::SliceEnd(qsizetype from, qreal width) const {
   const qsizetype n = Length();
   qreal sum = 0;
   qsizetype end = from;
-  const qreal wanted = width + kSliceSlack + 2 * max_advance_;
+  const qreal wanted = width + kSliceSlack + 2 * Widths().max;
   while (end < n && sum <= wanted) {
-    sum += advances_[static_cast<unsigned char>(text_[static_cast<std::size_t>(end)])];
+    sum += Widths().of[static_cast<unsigned char>(text_[static_cast<std::size_t>(end)])];
     ++end;
   }
   return end;
@@ -651,6 +674,12 @@ void EditBox::EnsureCursorVisible() {
   const QRect r = style()->subElementRect(QStyle::SE_LineEditContents, &panel, this);
   const int width = std::max(1, r.width() - 2 * kHorizontalMargin);
   const qsizetype n = Length();
+  if (n == 0 && preedit_.isEmpty()) {
+    first_ = 0;
+    shift_ = 0;
+    InvalidateLayout();
+    return;
+  }
   const auto caret_in_slice = [this] {
     return static_cast<int>(cursor_ - slice_from_) + (preedit_.isEmpty() ? 0 : preedit_cursor_);
   };
@@ -660,7 +689,7 @@ void EditBox::EnsureCursorVisible() {
     qreal sum = 0;
     qsizetype k = position;
     while (k > 0 && sum < target) {
-      sum += advances_[static_cast<unsigned char>(text_[static_cast<std::size_t>(k - 1)])];
+      sum += Widths().of[static_cast<unsigned char>(text_[static_cast<std::size_t>(k - 1)])];
       --k;
     }
     first_ = k;
@@ -750,7 +779,7 @@ qsizetype EditBox::PositionAt(QPoint point) const {
     // Left of the laid-out part: counted back over the characters before it.
     qsizetype k = slice_from_;
     while (k > 0 && x < 0) {
-      x += advances_[static_cast<unsigned char>(text_[static_cast<std::size_t>(k - 1)])];
+      x += Widths().of[static_cast<unsigned char>(text_[static_cast<std::size_t>(k - 1)])];
       --k;
     }
     return k;
@@ -760,7 +789,7 @@ qsizetype EditBox::PositionAt(QPoint point) const {
     qreal sum = text_line.naturalTextWidth();
     qsizetype k = slice_to_;
     while (k < Length() && sum < x) {
-      sum += advances_[static_cast<unsigned char>(text_[static_cast<std::size_t>(k)])];
+      sum += Widths().of[static_cast<unsigned char>(text_[static_cast<std::size_t>(k)])];
       ++k;
     }
     return k;
@@ -1206,7 +1235,7 @@ void EditBox::resizeEvent(QResizeEvent* event) {
 void EditBox::changeEvent(QEvent* event) {
   switch (event->type()) {
     case QEvent::FontChange:
-      RefreshMetrics();
+      advances_ = nullptr;
       [[fallthrough]];
     case QEvent::StyleChange:
       InvalidateLayout();

@@ -16,6 +16,7 @@
 class QMenu;
 class QMimeData;
 class QStyleOptionFrame;
+struct CharacterWidths;
 
 /// A one-line text box that looks and answers the keyboard, the mouse, the
 /// clipboard, input methods and assistive technology as the toolkit's own
@@ -164,7 +165,8 @@ class EditBox : public QWidget {
   void InvalidateLayout();
   qsizetype SliceEnd(qsizetype from, qreal width) const;
   qreal MinimumAdvance() const;
-  void RefreshMetrics();
+  /// How wide each character of the code page is in the box's font.
+  const CharacterWidths& Widths() const;
   void StartBlinking();
   void StopBlinking();
   void UpdateMicroFocus();
@@ -193,9 +195,8 @@ class EditBox : public QWidget {
   mutable qsizetype slice_from_ = 0;
   mutable qsizetype slice_to_ = -1;
   mutable bool layout_valid_ = false;
-  qreal advances_[256] = {};
-  qreal min_advance_ = 1;
-  qreal max_advance_ = 1;
+  // Shared by every box with the same font; found when first needed.
+  mutable const CharacterWidths* advances_ = nullptr;
 
   QString preedit_;
   int preedit_cursor_ = 0;
