@@ -8,7 +8,6 @@
 #include <QLineEdit>
 #include <QPixmap>
 #include <QRadioButton>
-#include <QStyle>
 #include <QTabBar>
 #include <QWindow>
 #include <stdexcept>
@@ -17,6 +16,7 @@
 #include "qt/application.h"
 #include "qt/dialog_keys.h"
 #include "qt/high_dpi.h"
+#include "qt/label_size.h"
 #include "qt/memo_edit.h"
 #include "qt/pictures.h"
 #include "qt/text_input.h"
@@ -59,33 +59,6 @@ void UseDescriptionFonts(QWidget* window) {
         DescriptionFont(widget->font().pointSize() >= 10 ? 13 : 11, widget->font().bold()));
   }
   window->setFont(WindowFont());
-}
-
-// The size QLabel::sizeHint() gives a label of one line of plain text, found
-// with one layout of the caption where QLabel lays it out three times (for
-// its preferred, one-line and narrowest sizes), which made sizing the
-// window's labels a sixth of its start-up. Labels of any other kind get an
-// empty size and are sized by Qt.
-QSize OneLineSize(QLabel* label) {
-  const QString text = label->text();
-  if (text.isEmpty() || label->wordWrap() || label->margin() != 0 || label->indent() > 0 ||
-      label->frameWidth() != 0 || label->buddy() != nullptr || !label->pixmap().isNull() ||
-      label->minimumSize() != QSize(0, 0) || label->textFormat() == Qt::RichText ||
-      label->textFormat() == Qt::MarkdownText ||
-      (label->textFormat() == Qt::AutoText && Qt::mightBeRichText(text))) {
-    return {};
-  }
-  label->ensurePolished();
-  const QMargins margins = label->contentsMargins();
-  const int extra_width = margins.left() + margins.right();
-  const int extra_height = margins.top() + margins.bottom();
-  const Qt::Alignment alignment = QStyle::visualAlignment(
-      text.isRightToLeft() ? Qt::RightToLeft : Qt::LeftToRight, label->alignment());
-  // Centring is left out as QLabel leaves it out: halving would round the size.
-  const int flags = static_cast<int>(alignment & ~(Qt::AlignVCenter | Qt::AlignHCenter));
-  const QRect bounds =
-      label->fontMetrics().boundingRect(0, 0, 2000 - extra_width, 2000, flags, text);
-  return {bounds.width() + extra_width, bounds.height() + extra_height};
 }
 
 // Labels fit their captions, as the platform's labels size themselves. Only
