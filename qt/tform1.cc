@@ -3,7 +3,6 @@
 #include <QFont>
 #include <QIcon>
 #include <QImage>
-#include <QImageReader>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPixmap>
@@ -37,14 +36,6 @@ TForm1* Form1 = nullptr;
 namespace {
 
 constexpr const char* kLabelsFitted = "labelsFitted";
-
-// The icon is read with its format given: left to guess, Qt would load every
-// image plug-in it has to ask each of them first.
-QPixmap Picture(const char* resource, const char* format) {
-  QImageReader reader(QString::fromLatin1(resource), format);
-  reader.setAutoDetectImageFormat(false);
-  return QPixmap::fromImage(reader.read());
-}
 
 // The description gives the fonts that differ from the window's in points,
 // as Designer keeps them; the window was drawn with 11- and 13-pixel fonts,
@@ -138,7 +129,8 @@ TForm1::TForm1(QWidget* parent) try
   Form1 = this;
   InstallAccessibleInterfaces();
   ui_->setupUi(this);
-  setWindowIcon(QIcon(Picture(":/icon.png", "png")));
+  setWindowIcon(QIcon(QPixmap::fromImage(QImage(kIconPixels, kIconPixelsWidth, kIconPixelsHeight,
+                                                kIconPixelsWidth * 4, QImage::Format_ARGB32))));
   ui_->Image1->setPixmap(BannerFor(devicePixelRatioF()));
   UseDescriptionFonts(this);
   // The window opens where its description puts it, not centred: its users
