@@ -96,9 +96,12 @@ std::vector<QWidget*> ContainerOrder(const QWidget* container) {
   std::vector<std::pair<int, QWidget*>> places;
   for (QObject* child : container->children()) {
     auto* widget = qobject_cast<QWidget*>(child);
-    if (widget == nullptr) continue;
-    const QVariant order = widget->property(kTabOrder);
-    if (order.isValid()) places.emplace_back(order.toInt(), widget);
+    // The order is a dynamic property. Asked for by name, a property is first
+    // looked for among all that the class declares, name by name; most
+    // children (the parts of a memo or of the page control) have no order
+    // and are passed over without that search.
+    if (widget == nullptr || !widget->dynamicPropertyNames().contains(kTabOrder)) continue;
+    places.emplace_back(widget->property(kTabOrder).toInt(), widget);
   }
   std::stable_sort(places.begin(), places.end(),
                    [](const auto& a, const auto& b) { return a.first < b.first; });

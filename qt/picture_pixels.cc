@@ -1,22 +1,25 @@
 // A build tool: turns a picture into a C++ source file that holds its pixels
-// as QImage::Format_RGB32, so that the window shows it without decoding it
-// at every start.
+// as QImage::Format_RGB32, or with argb32 as QImage::Format_ARGB32 (keeping
+// its transparency), so that the window shows it without decoding it at
+// every start.
 //
-//   picture_pixels PICTURE OUTPUT.cc NAME
+//   picture_pixels PICTURE OUTPUT.cc NAME [argb32]
 //
 // The file defines NAME (the pixels, rows top down), NAMEWidth and
 // NAMEHeight, as qt/pictures.h declares them.
 #include <QImage>
 #include <cstdio>
+#include <cstring>
 #include <fstream>
 
 int main(int argc, char** argv) {
-  if (argc != 4) {
-    std::fputs("usage: picture_pixels PICTURE OUTPUT.cc NAME\n", stderr);
+  const bool alpha = argc == 5 && std::strcmp(argv[4], "argb32") == 0;
+  if (argc != 4 && !alpha) {
+    std::fputs("usage: picture_pixels PICTURE OUTPUT.cc NAME [argb32]\n", stderr);
     return 2;
   }
-  const QImage picture =
-      QImage(QString::fromLocal8Bit(argv[1])).convertToFormat(QImage::Format_RGB32);
+  const QImage picture = QImage(QString::fromLocal8Bit(argv[1]))
+                             .convertToFormat(alpha ? QImage::Format_ARGB32 : QImage::Format_RGB32);
   if (picture.isNull()) {
     std::fprintf(stderr, "picture_pixels: cannot read %s\n", argv[1]);
     return 1;

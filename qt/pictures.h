@@ -7,4 +7,9 @@ extern const unsigned char kBannerPixels[];
 extern const int kBannerPixelsWidth;
 extern const int kBannerPixelsHeight;
 
+/// The window's icon, QImage::Format_ARGB32, rows top down without padding.
+extern const unsigned char kIconPixels[];
+extern const int kIconPixelsWidth;
+extern const int kIconPixelsHeight;
+
 #endif  // QT_PICTURES_H_

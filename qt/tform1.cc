@@ -3,11 +3,9 @@
 #include <QFont>
 #include <QIcon>
 #include <QImage>
-#include <QImageReader>
 #include <QLabel>
 #include <QPixmap>
 #include <QRadioButton>
-#include <QStyle>
 #include <QTabBar>
 #include <QWindow>
 #include <stdexcept>
@@ -17,6 +15,7 @@
 #include "qt/dialog_keys.h"
 #include "qt/edit_box.h"
 #include "qt/high_dpi.h"
+#include "qt/label_size.h"
 #include "qt/memo_edit.h"
 #include "qt/pictures.h"
 #include "qt/text_input.h"
@@ -38,14 +37,6 @@ namespace {
 
 constexpr const char* kLabelsFitted = "labelsFitted";
 
-// The icon is read with its format given: left to guess, Qt would load every
-// image plug-in it has to ask each of them first.
-QPixmap Picture(const char* resource, const char* format) {
-  QImageReader reader(QString::fromLatin1(resource), format);
-  reader.setAutoDetectImageFormat(false);
-  return QPixmap::fromImage(reader.read());
-}
-
 // The description gives the fonts that differ from the window's in points,
 // as Designer keeps them; the window was drawn with 11- and 13-pixel fonts,
 // which scale with the screen's pixel ratio like every size in it. Every
@@ -59,33 +50,6 @@ void UseDescriptionFonts(QWidget* window) {
         DescriptionFont(widget->font().pointSize() >= 10 ? 13 : 11, widget->font().bold()));
   }
   window->setFont(WindowFont());
-}
-
-// The size QLabel::sizeHint() gives a label of one line of plain text, found
-// with one layout of the caption where QLabel lays it out three times (for
-// its preferred, one-line and narrowest sizes), which made sizing the
-// window's labels a sixth of its start-up. Labels of any other kind get an
-// empty size and are sized by Qt.
-QSize OneLineSize(QLabel* label) {
-  const QString text = label->text();
-  if (text.isEmpty() || label->wordWrap() || label->margin() != 0 || label->indent() > 0 ||
-      label->frameWidth() != 0 || label->buddy() != nullptr || !label->pixmap().isNull() ||
-      label->minimumSize() != QSize(0, 0) || label->textFormat() == Qt::RichText ||
-      label->textFormat() == Qt::MarkdownText ||
-      (label->textFormat() == Qt::AutoText && Qt::mightBeRichText(text))) {
-    return {};
-  }
-  label->ensurePolished();
-  const QMargins margins = label->contentsMargins();
-  const int extra_width = margins.left() + margins.right();
-  const int extra_height = margins.top() + margins.bottom();
-  const Qt::Alignment alignment = QStyle::visualAlignment(
-      text.isRightToLeft() ? Qt::RightToLeft : Qt::LeftToRight, label->alignment());
-  // Centring is left out as QLabel leaves it out: halving would round the size.
-  const int flags = static_cast<int>(alignment & ~(Qt::AlignVCenter | Qt::AlignHCenter));
-  const QRect bounds =
-      label->fontMetrics().boundingRect(0, 0, 2000 - extra_width, 2000, flags, text);
-  return {bounds.width() + extra_width, bounds.height() + extra_height};
 }
 
 // Labels fit their captions, as the platform's labels size themselves. Only
@@ -164,7 +128,8 @@ TForm1::TForm1(QWidget* parent) try
   Form1 = this;
   InstallAccessibleInterfaces();
   ui_->setupUi(this);
-  setWindowIcon(QIcon(Picture(":/icon.png", "png")));
+  setWindowIcon(QIcon(QPixmap::fromImage(QImage(kIconPixels, kIconPixelsWidth, kIconPixelsHeight,
+                                                kIconPixelsWidth * 4, QImage::Format_ARGB32))));
   ui_->Image1->setPixmap(BannerFor(devicePixelRatioF()));
   UseDescriptionFonts(this);
   // The window opens where its description puts it, not centred: its users

@@ -123,6 +123,11 @@ class TForm1Test : public QObject {
     QVERIFY(!banner.isNull());
     QCOMPARE(Find<QLabel>("Image1")->pixmap().toImage().convertToFormat(QImage::Format_RGB32),
              banner.convertToFormat(QImage::Format_RGB32));
+    // So does the window's icon, its transparency included.
+    const QImage icon(PASSPORT_RESOURCES_DIR "/icon.png");
+    QVERIFY(!icon.isNull());
+    QCOMPARE(form_->windowIcon().availableSizes(), QList<QSize>{icon.size()});
+    QCOMPARE(form_->windowIcon().pixmap(icon.size()).toImage(), QPixmap::fromImage(icon).toImage());
     QCOMPARE(Find<QLabel>("Label2")->font().pixelSize(), 13);
     QVERIFY(Find<QLabel>("Label2")->font().bold());
     QCOMPARE(Find<QLabel>("Label9")->font().pixelSize(), 11);

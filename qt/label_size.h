@@ -1,0 +1,15 @@
+// The size of a label of one line of text, found with less work than Qt's.
+#ifndef QT_LABEL_SIZE_H_
+#define QT_LABEL_SIZE_H_
+
+#include <QSize>
+
+class QLabel;
+
+/// The size QLabel::sizeHint() gives |label| when it shows one line of plain
+/// text, found with one layout of the caption where QLabel lays it out three
+/// times (for its preferred, one-line and narrowest sizes); an empty size
+/// for a label of any other kind, which Qt is to size itself.
+QSize OneLineSize(QLabel* label);
+
+#endif  // QT_LABEL_SIZE_H_
