@@ -10,23 +10,12 @@
 #include <QTextCursor>
 #include <QTextDocument>
 #include <algorithm>
-#include <iterator>
-#include <memory>
+#include <vector>
 
+#include "qt/accessibility.h"
 #include "qt/text_input.h"
 
 namespace {
-
-// The document parts its lines by separators that the file writes as CR LF.
-QString Lines(QString text) {
-  text.replace(QChar::ParagraphSeparator, u'\n');
-  text.replace(QChar::LineSeparator, u'\n');
-  return text;
-}
-
-// Pieces stay below twice this, and a long text put in whole is cut into
-// pieces of this size.
-constexpr qsizetype kPiece = qsizetype{1} << 16;
 
 // The memo's layout lays a paragraph out whole at every change in it, and a
 // word longer than a line again from its start for every line it fills; a
@@ -106,60 +95,12 @@ void InsertLines(QTextCursor& cursor, QStringView text) {
 
 }  // namespace
 
-QString PieceText::Mid(qsizetype from, qsizetype length) const {
-  QString text;
-  text.reserve(length);
-  qsizetype start = 0;
-  for (const QString& piece : pieces_) {
-    const qsizetype end = start + piece.size();
-    if (end > from && start < from + length) {
-      const qsizetype first = std::max(from, start) - start;
-      const qsizetype last = std::min(from + length, end) - start;
-      text += QStringView(piece).mid(first, last - first);
-    }
-    start = end;
-  }
-  return text;
-}
-
-void PieceText::Replace(qsizetype from, qsizetype length, const QString& text) {
-  // The first piece that the span touches and the one where it ends; an
-  // edit at the border of two pieces goes to the earlier.
-  std::size_t first = 0;
-  qsizetype first_start = 0;
-  while (first < pieces_.size() && first_start + pieces_[first].size() < from) {
-    first_start += pieces_[first].size();
-    ++first;
-  }
-  std::size_t last = first;
-  qsizetype last_start = first_start;
-  while (last < pieces_.size() && last_start + pieces_[last].size() < from + length) {
-    last_start += pieces_[last].size();
-    ++last;
-  }
-  QString merged;
-  if (first < pieces_.size()) merged = pieces_[first].left(from - first_start);
-  merged += text;
-  if (last < pieces_.size()) merged += QStringView(pieces_[last]).mid(from + length - last_start);
-  const auto begin = pieces_.begin() + static_cast<std::ptrdiff_t>(first);
-  const auto end =
-      pieces_.begin() + static_cast<std::ptrdiff_t>(std::min(last + 1, pieces_.size()));
-  std::vector<QString> replacement;
-  if (merged.size() <= 2 * kPiece) {
-    if (!merged.isEmpty()) replacement.push_back(std::move(merged));
-  } else {
-    for (qsizetype at = 0; at < merged.size(); at += kPiece)
-      replacement.push_back(merged.mid(at, kPiece));
-  }
-  const auto at = pieces_.erase(begin, end);
-  pieces_.insert(at, std::make_move_iterator(replacement.begin()),
-                 std::make_move_iterator(replacement.end()));
-  size_ += text.size() - length;
-}
-
 MemoEdit::MemoEdit(QWidget* parent) : QPlainTextEdit(parent) {
   connect(document(), &QTextDocument::contentsChange, this, &MemoEdit::NoteChange);
-  connect(document(), &QTextDocument::undoCommandAdded, this, &MemoEdit::NoteEdit);
+  // What assistive technology writes comes in through the memo's own
+  // accessible interface, which holds it to the rule that the memo's other
+  // ways in do.
+  InstallAccessibleInterfaces();
   // The style draws a scroll area's frame as lines that a fractional scale
   // (125 %) loses at the sides under the viewport and the scroll bar; a plain
   // box in the same colour is drawn in whole device pixels at every scale.
@@ -214,11 +155,7 @@ QMimeData* MemoEdit::createMimeDataFromSelection() const {
 }
 
 void MemoEdit::keyPressEvent(QKeyEvent* event) {
-  own_edit_ = true;
   KeyPress(event);
-  own_edit_ = false;
-  // What the memo's own input put in is filtered already: taken at once, so
-  // that a later change from outside is judged on its own.
   Settle();
 }
 
@@ -345,9 +282,7 @@ void MemoEdit::StepOverParts(QTextCursor& cursor, int from, bool forward,
 void MemoEdit::inputMethodEvent(QInputMethodEvent* event) {
   const QString commit = event->commitString();
   if (FitsWindows1251(commit)) {
-    own_edit_ = true;
     QPlainTextEdit::inputMethodEvent(event);
-    own_edit_ = false;
     Settle();
     return;
   }
@@ -358,9 +293,7 @@ void MemoEdit::inputMethodEvent(QInputMethodEvent* event) {
   } else {
     Refuse(FirstRefused(composed));
   }
-  own_edit_ = true;
   QPlainTextEdit::inputMethodEvent(&taken);
-  own_edit_ = false;
   Settle();
 }
 
@@ -380,12 +313,10 @@ void MemoEdit::insertFromMimeData(const QMimeData* source) {
   // takes it in place, with the same line breaks and, in an edit block of its
   // own, as one undo step apart from what was typed before.
   QTextCursor cursor = textCursor();
-  own_edit_ = true;
   cursor.beginEditBlock();
   cursor.removeSelectedText();
   InsertLines(cursor, text);
   cursor.endEditBlock();
-  own_edit_ = false;
   setTextCursor(cursor);
   ensureCursorVisible();
   Settle();
@@ -394,9 +325,39 @@ void MemoEdit::insertFromMimeData(const QMimeData* source) {
 void MemoEdit::dropEvent(QDropEvent* event) {
   // A move takes the dragged text away and puts it in again in one edit;
   // what it puts in comes through insertFromMimeData, with its lines.
-  own_edit_ = true;
   QPlainTextEdit::dropEvent(event);
-  own_edit_ = false;
+  Settle();
+}
+
+void MemoEdit::Write(int from, int to, const QString& text) {
+  if (isReadOnly()) return;
+  const int length = document()->characterCount() - 1;
+  from = std::clamp(from, 0, length);
+  to = std::clamp(to, from, length);
+  QString taken = text;
+  if (!FitsWindows1251(taken)) {
+    taken = ComposedForBox(text);
+    // A combining mark written on its own may complete the letter before it.
+    if (!FitsWindows1251(taken) && from > 0 && from == to) {
+      const QString joined = ComposedForBox(QString(document()->characterAt(from - 1)) + text);
+      if (FitsWindows1251(joined)) {
+        --from;
+        taken = joined;
+      }
+    }
+    if (!FitsWindows1251(taken)) {
+      Refuse(FirstRefused(taken));
+      return;
+    }
+  }
+  // One undo step, as a paste is; the caret stays where the user left it.
+  QTextCursor cursor(document());
+  cursor.setPosition(from);
+  cursor.setPosition(to, QTextCursor::KeepAnchor);
+  cursor.beginEditBlock();
+  cursor.removeSelectedText();
+  InsertLines(cursor, taken);
+  cursor.endEditBlock();
   Settle();
 }
 
@@ -409,8 +370,8 @@ void MemoEdit::NoteChange(int position, int removed, int added) {
   if (changed_from_ < 0) {
     changed_from_ = position;
     unchanged_tail_ = tail;
-    // Settled once the change is done: the accessible text interface
-    // replaces a span by a removal and an insertion in one go.
+    // The memo's own ways in settle their change at once; an undo, a redo
+    // or a text set whole is settled once it is done.
     QMetaObject::invokeMethod(this, &MemoEdit::Settle, Qt::QueuedConnection);
   } else {
     changed_from_ = std::min(changed_from_, position);
@@ -421,49 +382,12 @@ void MemoEdit::NoteChange(int position, int removed, int added) {
 void MemoEdit::Settle() {
   if (changed_from_ < 0) return;
   const int length = document()->characterCount() - 1;
-  const int taken = static_cast<int>(taken_.size());
-  const int from = std::min({changed_from_, length, taken});
-  const int tail = std::min({unchanged_tail_, length - from, taken - from});
+  const int from = std::min(changed_from_, length);
+  const int tail = std::min(unchanged_tail_, length - from);
   changed_from_ = -1;
-  QTextCursor span(document());
-  span.setPosition(from);
-  span.setPosition(length - tail, QTextCursor::KeepAnchor);
-  const QString now = span.selectedText();
-  const qsizetype before = taken_.size() - tail - from;
-  if (FitsWindows1251(Lines(now))) {
-    taken_.Replace(from, before, now);
-    if (outside_edit_) {
-      // A block that such an edit began took the format of the one it began
-      // in; it was a line break, wherever it went in.
-      QTextCursor marks(document());
-      bool marking = false;
-      own_edit_ = true;
-      for (QTextBlock block = document()->findBlock(from).next();
-           block.isValid() && block.position() <= length - tail; block = block.next()) {
-        if (!ContinuesLine(block)) continue;
-        if (!marking) marks.joinPreviousEditBlock();
-        marking = true;
-        marks.setPosition(block.position());
-        marks.setBlockFormat(LineFormat(false));
-      }
-      if (marking) marks.endEditBlock();
-      own_edit_ = false;
-    }
-    outside_edit_ = false;
-    KeepPartsShort(from, length - tail);
-    // Parting changed the document again; that change is taken at once.
-    if (changed_from_ >= 0) Settle();
-    return;
-  }
-  // Every input path of the memo's own is filtered, so this text came from
-  // outside; it is taken composed, or the memo's text is put back.
-  const QString composed = ComposedForBox(now);
-  if (FitsWindows1251(Lines(composed))) {
-    span.insertText(composed);
-  } else {
-    span.insertText(taken_.Mid(from, before));
-    Refuse(FirstRefused(Lines(composed)));
-  }
+  KeepPartsShort(from, length - tail);
+  // Parting changed the document again; that change is taken at once.
+  if (changed_from_ >= 0) Settle();
 }
 
 void MemoEdit::KeepPartsShort(int from, int to) {
@@ -475,7 +399,6 @@ void MemoEdit::KeepPartsShort(int from, int to) {
   const int first = document()->findBlock(from).position();
   QTextCursor cursor(document());
   bool editing = false;
-  own_edit_ = true;
   const auto edit = [&] {
     // Within the change's own undo step: undone with it, and never an
     // undo step that changes nothing the user sees.
@@ -510,11 +433,6 @@ void MemoEdit::KeepPartsShort(int from, int to) {
     block = previous;
   }
   if (editing) cursor.endEditBlock();
-  own_edit_ = false;
-}
-
-void MemoEdit::NoteEdit() {
-  if (!own_edit_) outside_edit_ = true;
 }
 
 void MemoEdit::Refuse(char32_t character) {

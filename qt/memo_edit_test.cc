@@ -14,6 +14,7 @@
 
 #include "qt/memo_edit.h"
 #include "qt/test_support.h"
+#include "qt/text_input.h"
 
 namespace {
 
@@ -266,6 +267,107 @@ class MemoEditTest : public QObject {
     VerifyParts();
     QTest::keyClick(memo_.get(), Qt::Key_Z, Qt::ControlModifier);
     QCOMPARE(Text(), Crlf(Letters(30000, false)));
+  }
+
+  // What assistive technology writes meets the memo's rule before it reaches
+  // the document: refused whole with the note, or taken composed, or taken
+  // as it is; and what it took is one undo step after the memo's text.
+  void writesFromOutsideMeetTheRule_data() {
+    QTest::addColumn<QString>("before");
+    QTest::addColumn<QString>("way");
+    QTest::addColumn<int>("from");
+    QTest::addColumn<int>("to");
+    QTest::addColumn<QString>("written");
+    QTest::addColumn<QByteArray>("after");
+    QTest::addColumn<QString>("refused");  // The character the note names.
+    QTest::newRow("an insertion refused")
+        << "abc"
+        << "insert" << 1 << 1 << QString("x\u263a") << QByteArray("abc") << "U+263A";
+    QTest::newRow("a replacement refused")
+        << "one\ntwo"
+        << "replace" << 0 << 7 << QString("\u65e5") << QByteArray("one\r\ntwo") << "U+65E5";
+    QTest::newRow("the whole text set, refused")
+        << "abc"
+        << "set" << 0 << 3 << QString("ok\n\u263a") << QByteArray("abc") << "U+263A";
+    QTest::newRow("a decomposed letter")
+        << "abc"
+        << "insert" << 3 << 3 << QString("\u0438\u0306") << W("abcй") << QString();
+    QTest::newRow("a combining mark after its letter")
+        << "\u0438"
+        << "insert" << 1 << 1 << QString("\u0306") << W("й") << QString();
+    QTest::newRow("lines replaced") << "one\ntwo"
+                                    << "replace" << 2 << 5 << QString("\u0442\u0440\u0438\n\u0447")
+                                    << W("onтри\r\nчwo") << QString();
+    QTest::newRow("the whole text set")
+        << "abc"
+        << "set" << 0 << 3 << QString("x\ny") << QByteArray("x\r\ny") << QString();
+    QTest::newRow("a span taken away")
+        << "abcdef"
+        << "delete" << 1 << 4 << QString() << QByteArray("aef") << QString();
+  }
+  void writesFromOutsideMeetTheRule() {
+    QFETCH(QString, before);
+    QFETCH(QString, way);
+    QFETCH(int, from);
+    QFETCH(int, to);
+    QFETCH(QString, written);
+    QFETCH(QByteArray, after);
+    QFETCH(QString, refused);
+    Paste(before);
+    const QByteArray held = Text();
+    QAccessibleInterface* box = QAccessible::queryAccessibleInterface(memo_.get());
+    QVERIFY(box != nullptr && box->editableTextInterface() != nullptr);
+    QAccessibleEditableTextInterface* edit = box->editableTextInterface();
+    if (way == "insert") {
+      edit->insertText(from, written);
+    } else if (way == "replace") {
+      edit->replaceText(from, to, written);
+    } else if (way == "delete") {
+      edit->deleteText(from, to);
+    } else {
+      box->setText(QAccessible::Value, written);
+    }
+    QCOMPARE(Text(), after);
+    RefusalBalloon* balloon = RefusalBalloon::Shown();
+    if (refused.isEmpty()) {
+      QCOMPARE(balloon, nullptr);
+      QTest::keyClick(memo_.get(), Qt::Key_Z, Qt::ControlModifier);
+      QCOMPARE(Text(), held);
+      QTest::keyClick(memo_.get(), Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+      QCOMPARE(Text(), after);
+    } else {
+      QVERIFY(balloon != nullptr);
+      QVERIFY2(balloon->text().contains(refused), qPrintable(balloon->text()));
+      // Nothing was put in, so an undo takes back the paste before.
+      QTest::keyClick(memo_.get(), Qt::Key_Z, Qt::ControlModifier);
+      QCOMPARE(Text(), QByteArray());
+    }
+  }
+
+  // What assistive technology reads: the document's offsets, every line
+  // break one character, the parts of a long line apart as the screen shows
+  // them, and the line around an offset.
+  void readsFromOutside() {
+    const QString line = Letters(3000, true);
+    Paste("ab\n" + line);
+    QAccessibleInterface* box = QAccessible::queryAccessibleInterface(memo_.get());
+    QAccessibleTextInterface* text = box->textInterface();
+    QVERIFY(text != nullptr);
+    const int boundary = FirstPartStart();
+    QVERIFY(boundary > 0);
+    QCOMPARE(text->characterCount(), 3 + line.size() + 1);
+    QCOMPARE(text->text(0, 5), "ab\n" + line.left(2));
+    QCOMPARE(text->text(boundary - 2, boundary + 1),
+             line.mid(boundary - 5, 1) + u'\n' + line.mid(boundary - 4, 1));
+    int start = -1;
+    int end = -1;
+    QCOMPARE(text->textAtOffset(1, QAccessible::LineBoundary, &start, &end).trimmed(), "ab");
+    QCOMPARE(start, 0);
+    QCOMPARE(box->role(), QAccessible::EditableText);
+    QVERIFY(box->state().editable && box->state().multiLine);
+    text->setSelection(0, 1, 4);
+    QCOMPARE(memo_->textCursor().selectedText(), "b" + QString(QChar::ParagraphSeparator) + "a");
+    QVERIFY(!text->characterRect(0).isEmpty());
   }
 };
 
