@@ -33,16 +33,31 @@ QTextBlockFormat LineFormat(bool continues) {
   return format;
 }
 
-// How long the first part of |text| is: up to a blank near its end where
-// there is one, so that the part ends where the line might wrap anyway.
-qsizetype PartLength(QStringView text) {
+// Where a part of |text| ends when it must: at a line break of its own near
+// its end where there is one, which then ends its block instead, or else
+// after a blank near its end, so that the part ends where the line might
+// wrap anyway. A part never ends just after a line separator: the separator
+// would show an empty line there that the text does not have.
+struct PartEnd {
+  qsizetype length;  // Of the part, without the line separator that ends it.
+  bool at_line_break;
+};
+
+PartEnd PartEndIn(QStringView text) {
   for (qsizetype at = kPart; at > kPart / 2; --at) {
-    if (text[at - 1].isSpace()) return at;
+    if (text[at - 1] == QChar::LineSeparator) return {at - 1, true};
   }
-  return kPart;
+  for (qsizetype at = kPart; at > kPart / 2; --at) {
+    if (text[at - 1].isSpace()) return {at, false};
+  }
+  return {kPart, false};
 }
 
-bool IsLineBreak(QChar c) { return c == u'\r' || c == u'\n' || c == QChar::ParagraphSeparator; }
+// The line breaks of a text that comes in: CR LF, LF, CR, U+2029 and U+2028
+// alike, each one line break of the memo's text.
+bool IsLineBreak(QChar c) {
+  return c == u'\r' || c == u'\n' || c == QChar::ParagraphSeparator || c == QChar::LineSeparator;
+}
 
 // Where the line break at |at| in |text| ends: CR LF is one.
 qsizetype BreakEnd(QStringView text, qsizetype at) {
@@ -54,42 +69,85 @@ qsizetype LineEnd(QStringView text, qsizetype at) {
   return at;
 }
 
-// Puts |text| in at |cursor| with its line breaks (CR LF, LF, CR or U+2029)
-// as new lines and its long lines in parts. The cursor's own insertText
-// gives every new block the format of the block it starts in, which would
-// make a line break inside a part no line break at all; it is still the
-// fastest way in for lines that need no parts, so those go in through it
-// while the cursor's block is a line of its own.
-void InsertLines(QTextCursor& cursor, QStringView text) {
+// How much of a text InsertLines hands the document at a time.
+constexpr qsizetype kChunk = qsizetype{1} << 16;
+
+// Puts |text| in at |cursor|: short lines together in blocks of up to about
+// kPart characters, apart by line separators, and long lines in parts.
+//
+// A block of the document costs some two hundred bytes besides its text, so a
+// block for every line of short lines would cost more than their text does;
+// a line separator costs one character. The document's text only ever grows,
+// by steps that double it, and a step may copy all it held, which then stays
+// in the process as freed memory; a text that goes in whole takes one step.
+// A text without line breaks therefore goes in as it is, uncopied, and is
+// parted afterwards. One with line breaks has to be rewritten on its way in;
+// it goes in a chunk at a time, whose steps cost less at the peak than a
+// rewritten copy held whole did (a mebibyte of short lines: twice its size
+// above the memo before the paste, against four times).
+void InsertLines(QTextCursor& cursor, const QString& text) {
   const QTextCharFormat characters = cursor.charFormat();
-  qsizetype start = 0;
-  while (true) {
-    qsizetype end = start;
-    for (qsizetype line = start;;) {
-      const qsizetype line_end = LineEnd(text, line);
-      if (line_end - line > kLongestPart) break;
-      end = line_end;
-      if (line_end == text.size() || MemoEdit::ContinuesLine(cursor.block())) break;
-      end = line = BreakEnd(text, line_end);
-    }
-    cursor.insertText(text.mid(start, end - start).toString());
-    start = end;
-    if (start == text.size()) return;
-    if (!IsLineBreak(text[start])) {
-      const qsizetype line_end = LineEnd(text, start);
-      QStringView line = text.mid(start, line_end - start);
-      while (line.size() > kLongestPart) {
-        const qsizetype part = PartLength(line);
-        cursor.insertText(line.left(part).toString());
-        cursor.insertBlock(LineFormat(true), characters);
-        line = line.mid(part);
+  const bool breaks = LineEnd(text, 0) < text.size();
+  // The cursor's insertText gives every block it begins the format of the
+  // block it begins in, in a part one that goes on the line before it. A
+  // line break put in first ends the part at the cursor, so that the blocks
+  // the text begins begin lines; it is taken away again once the text is in,
+  // and the part goes on with the text's first line.
+  const int opened = breaks && MemoEdit::ContinuesLine(cursor.block()) ? cursor.position() : -1;
+  if (opened >= 0) cursor.insertBlock(LineFormat(false), characters);
+  const int origin = cursor.position();
+  qsizetype block = cursor.positionInBlock();
+  // Where each part after the first of a long line starts in the document,
+  // before any of them is parted.
+  std::vector<int> parts;
+  QString chunk;
+  qsizetype written = 0;
+  const auto write = [&](QStringView piece) {
+    written += piece.size();
+    if (!breaks) return;
+    for (qsizetype at = 0; at < piece.size(); at += kChunk) {
+      chunk += piece.mid(at, kChunk);
+      if (chunk.size() >= kChunk) {
+        cursor.insertText(chunk);
+        chunk.clear();
       }
-      cursor.insertText(line.toString());
-      start = line_end;
-      if (start == text.size()) return;
     }
-    start = BreakEnd(text, start);
-    cursor.insertBlock(LineFormat(false), characters);
+  };
+  for (qsizetype start = 0;;) {
+    const qsizetype end = LineEnd(text, start);
+    QStringView line = QStringView(text).mid(start, end - start);
+    qsizetype at = origin + written;
+    write(line);
+    block += line.size();
+    while (line.size() > kLongestPart) {
+      const qsizetype part = PartEndIn(line).length;
+      at += part;
+      parts.push_back(static_cast<int>(at));
+      line = line.mid(part);
+      block = line.size();
+    }
+    if (end == text.size()) break;
+    start = BreakEnd(text, end);
+    const qsizetype next = LineEnd(text, start) - start;
+    const bool new_block = block + 1 + next > kPart;
+    const QChar separator =
+        new_block ? QChar(QChar::ParagraphSeparator) : QChar(QChar::LineSeparator);
+    write(QStringView(&separator, 1));
+    block = new_block ? 0 : block + 1;
+  }
+  cursor.insertText(breaks ? chunk : text);
+  chunk = QString();
+  // From the last part back, so that the places still to part stay where
+  // they are.
+  for (auto part = parts.rbegin(); part != parts.rend(); ++part) {
+    cursor.setPosition(*part);
+    cursor.insertBlock(LineFormat(true), characters);
+  }
+  cursor.setPosition(origin + static_cast<int>(written + static_cast<qsizetype>(parts.size())));
+  if (opened >= 0) {
+    QTextCursor mark(cursor.document());
+    mark.setPosition(opened);
+    mark.deleteChar();
   }
 }
 
@@ -123,14 +181,23 @@ bool MemoEdit::ContinuesLine(const QTextBlock& block) {
 
 std::string MemoEdit::Windows1251Text() const {
   // toPlainText() would turn no-break spaces into blanks; the blocks' own
-  // texts keep every character.
+  // texts keep every character. Short lines share blocks, apart by line
+  // separators, so most line breaks are inside a block's text.
   QString text;
-  text.reserve(document()->characterCount() + document()->blockCount());
+  text.reserve(document()->characterCount() + document()->characterCount() / 32 +
+               document()->blockCount());
   for (QTextBlock block = document()->begin(); block.isValid(); block = block.next()) {
     if (block != document()->begin() && !ContinuesLine(block)) text += QStringLiteral("\r\n");
-    text += block.text();
+    const QString lines = block.text();
+    qsizetype from = 0;
+    for (qsizetype at = lines.indexOf(QChar::LineSeparator); at >= 0;
+         at = lines.indexOf(QChar::LineSeparator, from)) {
+      text += QStringView(lines).mid(from, at - from);
+      text += QStringLiteral("\r\n");
+      from = at + 1;
+    }
+    text += QStringView(lines).mid(from);
   }
-  text.replace(QChar::LineSeparator, QStringLiteral("\r\n"));
   return ToWindows1251(text, qPrintable(objectName()));
 }
 
@@ -419,15 +486,19 @@ void MemoEdit::KeepPartsShort(int from, int to) {
       continue;
     }
     if (text.size() > kLongestPart) {
-      std::vector<qsizetype> ends;
+      std::vector<PartEnd> ends;
       for (qsizetype at = 0; text.size() - at > kLongestPart;) {
-        at += PartLength(QStringView(text).mid(at));
-        ends.push_back(at);
+        PartEnd end = PartEndIn(QStringView(text).mid(at));
+        end.length += at;
+        at = end.length + (end.at_line_break ? 1 : 0);
+        ends.push_back(end);
       }
       edit();
       for (auto end = ends.rbegin(); end != ends.rend(); ++end) {
-        cursor.setPosition(block.position() + static_cast<int>(*end));
-        cursor.insertBlock(LineFormat(true), cursor.charFormat());
+        cursor.setPosition(block.position() + static_cast<int>(end->length));
+        // A line separator where the block ends becomes the end of a line.
+        if (end->at_line_break) cursor.deleteChar();
+        cursor.insertBlock(LineFormat(!end->at_line_break), cursor.charFormat());
       }
     }
     block = previous;

@@ -68,6 +68,9 @@ class MemoEditTest : public QObject {
       if (MemoEdit::ContinuesLine(block)) {
         QVERIFY(block.length() > 1);
         QVERIFY(block.previous().length() > 1);
+        // A line separator there would show an empty line that the text
+        // does not have.
+        QVERIFY(!block.previous().text().endsWith(QChar::LineSeparator));
       }
     }
   }
@@ -99,6 +102,73 @@ class MemoEditTest : public QObject {
     VerifyParts();
     QTest::keyClick(memo_.get(), Qt::Key_Z, Qt::ControlModifier);
     QCOMPARE(Text(), QByteArray());
+  }
+
+  // Lines pasted, short and long, with CR LF, CR or LF between them: each
+  // is a line break of the text, undone and redone whole.
+  void pastedLinesKeepTheirBytes_data() {
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QByteArray>("bytes");
+    QString lines;
+    for (int i = 0; i < 500; ++i) lines += Letters(30 + i % 41, i % 3 == 0, i) + u'\n';
+    QTest::newRow("short lines") << lines << Crlf(lines);
+    QTest::newRow("every kind of line break")
+        << QString("a\r\nb\rc\nd\r") << QByteArray("a\r\nb\r\nc\r\nd\r\n");
+    QTest::newRow("empty lines") << QString("\n\n\nx\n\n") << Crlf("\n\n\nx\n\n");
+    const QString mixed = lines.left(3000) + Letters(5000, true, 5) + u'\n' + lines.left(3000);
+    QTest::newRow("a long line among short ones") << mixed << Crlf(mixed);
+  }
+  void pastedLinesKeepTheirBytes() {
+    QFETCH(QString, text);
+    QFETCH(QByteArray, bytes);
+    Paste(text);
+    QCOMPARE(Text(), bytes);
+    VerifyParts();
+    memo_->undo();
+    QCOMPARE(Text(), QByteArray());
+    memo_->redo();
+    QCOMPARE(Text(), bytes);
+  }
+
+  // Short lines share blocks, which cost far more than a line separator
+  // does; the screen, the text and a copy still have every line.
+  void shortLinesShareBlocks() {
+    QString text;
+    for (int i = 0; i < 1000; ++i) text += Letters(20, false, i) + u'\n';
+    text.chop(1);
+    Paste(text);
+    QCOMPARE(Text(), Crlf(text));
+    QVERIFY2(memo_->document()->blockCount() < 100,
+             qPrintable(QString::number(memo_->document()->blockCount())));
+    memo_->selectAll();
+    QTest::keyClick(memo_.get(), Qt::Key_C, Qt::ControlModifier);
+    QCOMPARE(QGuiApplication::clipboard()->text(), text);
+    // Each line on a line of its own on the screen.
+    Place(0);
+    QTest::keyClick(memo_.get(), Qt::Key_Down);
+    QTest::keyClick(memo_.get(), Qt::Key_End);
+    QCOMPARE(memo_->textCursor().position(), 41);
+  }
+
+  // A block of short lines that typing makes too long is parted where one
+  // of its lines ends, and the text keeps every character and line.
+  void typingPartsABlockOfLines() {
+    QString text;
+    for (int i = 0; i < 60; ++i) text += Letters(30, true, i) + u'\n';
+    Paste(text);
+    // The end of the first block, which is the end of a line; the memo's
+    // offsets are the text's, each line break one character in both.
+    const int end = memo_->document()->begin().length() - 1;
+    QCOMPARE(text[end], u'\n');
+    Place(end);
+    const QString typed = Letters(1100, true, 9);
+    QTest::keyClicks(memo_.get(), typed);
+    text.insert(end, typed);
+    QCOMPARE(Text(), Crlf(text));
+    VerifyParts();
+    QTest::keyClick(memo_.get(), Qt::Key_Return);
+    text.insert(end + typed.size(), u'\n');
+    QCOMPARE(Text(), Crlf(text));
   }
 
   // Around the place where one part ends and the next begins, each key
