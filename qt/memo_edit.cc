@@ -4,12 +4,14 @@
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QMimeData>
+#include <QMouseEvent>
 #include <QPalette>
 #include <QScrollBar>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
 #include <algorithm>
+#include <utility>
 #include <vector>
 
 #include "qt/accessibility.h"
@@ -394,6 +396,67 @@ void MemoEdit::dropEvent(QDropEvent* event) {
   // what it puts in comes through insertFromMimeData, with its lines.
   QPlainTextEdit::dropEvent(event);
   Settle();
+}
+
+void MemoEdit::mouseDoubleClickEvent(QMouseEvent* event) {
+  QPlainTextEdit::mouseDoubleClickEvent(event);
+  after_double_click_ = true;
+}
+
+void MemoEdit::mousePressEvent(QMouseEvent* event) {
+  // Where the press is in the text, before the toolkit's triple click
+  // scrolls to the end of the block it selects.
+  const int at = std::exchange(after_double_click_, false)
+                     ? cursorForPosition(event->position().toPoint()).position()
+                     : -1;
+  QPlainTextEdit::mousePressEvent(event);
+  if (at >= 0) SelectLineAt(at);
+}
+
+void MemoEdit::SelectLineAt(int position) {
+  // A triple click selects a block: of short lines, several of them; of a
+  // long line, one part. What the user means is the line.
+  const QTextCursor selected = textCursor();
+  const QTextBlock block = document()->findBlock(selected.selectionStart());
+  const int block_end =
+      block.next().isValid() ? block.next().position() : block.position() + block.length() - 1;
+  if (!selected.hasSelection() || selected.selectionStart() != block.position() ||
+      selected.selectionEnd() != block_end) {
+    return;
+  }
+  QTextBlock first = document()->findBlock(position);
+  qsizetype offset = position - first.position();
+  int start = -1;
+  while (start < 0) {
+    const qsizetype separator =
+        offset > 0 ? first.text().lastIndexOf(QChar::LineSeparator, offset - 1) : -1;
+    if (separator >= 0) {
+      start = first.position() + static_cast<int>(separator) + 1;
+    } else if (ContinuesLine(first)) {
+      first = first.previous();
+      offset = first.length() - 1;
+    } else {
+      start = first.position();
+    }
+  }
+  QTextBlock last = document()->findBlock(position);
+  offset = position - last.position();
+  int end = -1;
+  while (end < 0) {
+    const qsizetype separator = last.text().indexOf(QChar::LineSeparator, offset);
+    if (separator >= 0) {
+      end = last.position() + static_cast<int>(separator) + 1;
+    } else if (ContinuesLine(last.next())) {
+      last = last.next();
+      offset = 0;
+    } else {
+      end = last.next().isValid() ? last.next().position() : last.position() + last.length() - 1;
+    }
+  }
+  QTextCursor line(document());
+  line.setPosition(start);
+  line.setPosition(end, QTextCursor::KeepAnchor);
+  setTextCursor(line);
 }
 
 void MemoEdit::Write(int from, int to, const QString& text) {

@@ -33,6 +33,8 @@ class MemoEdit : public QPlainTextEdit {
   void inputMethodEvent(QInputMethodEvent* event) override;
   void insertFromMimeData(const QMimeData* source) override;
   void dropEvent(QDropEvent* event) override;
+  void mouseDoubleClickEvent(QMouseEvent* event) override;
+  void mousePressEvent(QMouseEvent* event) override;
   QMimeData* createMimeDataFromSelection() const override;
 
  private:
@@ -44,11 +46,17 @@ class MemoEdit : public QPlainTextEdit {
   /// a line.
   void StepOverParts(QTextCursor& cursor, int from, bool forward, QTextCursor::MoveMode mode) const;
   void Refuse(char32_t character);
+  /// Widens or narrows a triple click's selection of a block to the whole
+  /// line at |position|, line break and all.
+  void SelectLineAt(int position);
 
   // The span that changed since the memo last settled its parts: from
   // |changed_from_| to |unchanged_tail_| characters before the end.
   int changed_from_ = -1;
   int unchanged_tail_ = 0;
+  // Whether the last click was a double one, so that a press now may be
+  // the third.
+  bool after_double_click_ = false;
 };
 
 #endif  // QT_MEMO_EDIT_H_

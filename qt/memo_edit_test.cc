@@ -171,6 +171,54 @@ class MemoEditTest : public QObject {
     QCOMPARE(Text(), Crlf(text));
   }
 
+  // A triple click selects the line it is on, line break and all, however
+  // the document holds it: in a block with others, or over parts.
+  void tripleClickSelectsTheLine_data() {
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("line");  // The line clicked on, from 0.
+    QTest::addColumn<int>("into");  // How far into it.
+    QString lines;
+    for (int i = 0; i < 30; ++i) lines += Letters(25, true, i) + u'\n';
+    lines += "last";
+    QTest::newRow("a short line among others") << lines << 10 << 5;
+    QTest::newRow("the last line") << lines << 30 << 2;
+    QTest::newRow("a long line, in a part after its first")
+        << "ab\n" + Letters(5000, true, 4) + "\ncd" << 1 << 2500;
+  }
+  void tripleClickSelectsTheLine() {
+    QFETCH(QString, text);
+    QFETCH(int, line);
+    QFETCH(int, into);
+    Paste(text);
+    const QStringList lines = text.split(u'\n');
+    qsizetype at = 0;
+    for (int i = 0; i < line; ++i) at += lines[i].size() + 1;
+    // Offsets in the document are the text's up to the first part boundary,
+    // and one more for each boundary passed.
+    int position = static_cast<int>(at + into);
+    const int boundary = FirstPartStart();
+    if (boundary > 0 && position >= boundary - 1) {
+      QTextCursor walk(memo_->document());
+      walk.setPosition(static_cast<int>(at));
+      for (int i = 0; i < into; ++i) {
+        walk.movePosition(QTextCursor::NextCharacter);
+        if (walk.atBlockStart() && MemoEdit::ContinuesLine(walk.block())) {
+          walk.movePosition(QTextCursor::NextCharacter);
+        }
+      }
+      position = walk.position();
+    }
+    Place(position);
+    // Away from the edges, where a click scrolls the line it is on.
+    memo_->centerCursor();
+    const QPoint point = memo_->cursorRect().center();
+    QTest::mouseDClick(memo_->viewport(), Qt::LeftButton, {}, point);
+    QTest::mouseClick(memo_->viewport(), Qt::LeftButton, {}, point);
+    QTest::keyClick(memo_.get(), Qt::Key_C, Qt::ControlModifier);
+    const bool last = line == lines.size() - 1;
+    QCOMPARE(QGuiApplication::clipboard()->text(), lines[line] + (last ? "" : "\n"));
+  }
+
   // Around the place where one part ends and the next begins, each key
   // changes the text as it would change the line in one piece. Offsets count
   // from the boundary: in the document, where the second part starts; in the
