@@ -352,6 +352,12 @@ class MemoAccessible final : public QAccessibleWidget,
   }
 
   QPair<int, int> Boundaries(int offset, QAccessible::TextBoundaryType boundary) const {
+    // A paragraph of the memo is a line of its text; the document's blocks
+    // hold several short lines, or a part of a long one.
+    if (boundary == QAccessible::ParagraphBoundary) {
+      const auto [start, end] = Memo()->LineAt(std::clamp(offset, 0, characterCount()));
+      return {start, end};
+    }
     return QAccessible::qAccessibleTextBoundaryHelper(Span(offset, offset), boundary);
   }
 

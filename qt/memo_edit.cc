@@ -413,17 +413,7 @@ void MemoEdit::mousePressEvent(QMouseEvent* event) {
   if (at >= 0) SelectLineAt(at);
 }
 
-void MemoEdit::SelectLineAt(int position) {
-  // A triple click selects a block: of short lines, several of them; of a
-  // long line, one part. What the user means is the line.
-  const QTextCursor selected = textCursor();
-  const QTextBlock block = document()->findBlock(selected.selectionStart());
-  const int block_end =
-      block.next().isValid() ? block.next().position() : block.position() + block.length() - 1;
-  if (!selected.hasSelection() || selected.selectionStart() != block.position() ||
-      selected.selectionEnd() != block_end) {
-    return;
-  }
+std::pair<int, int> MemoEdit::LineAt(int position) const {
   QTextBlock first = document()->findBlock(position);
   qsizetype offset = position - first.position();
   int start = -1;
@@ -453,6 +443,21 @@ void MemoEdit::SelectLineAt(int position) {
       end = last.next().isValid() ? last.next().position() : last.position() + last.length() - 1;
     }
   }
+  return {start, end};
+}
+
+void MemoEdit::SelectLineAt(int position) {
+  // A triple click selects a block: of short lines, several of them; of a
+  // long line, one part. What the user means is the line.
+  const QTextCursor selected = textCursor();
+  const QTextBlock block = document()->findBlock(selected.selectionStart());
+  const int block_end =
+      block.next().isValid() ? block.next().position() : block.position() + block.length() - 1;
+  if (!selected.hasSelection() || selected.selectionStart() != block.position() ||
+      selected.selectionEnd() != block_end) {
+    return;
+  }
+  const auto [start, end] = LineAt(position);
   QTextCursor line(document());
   line.setPosition(start);
   line.setPosition(end, QTextCursor::KeepAnchor);

@@ -7,6 +7,7 @@
 #include <QTextBlock>
 #include <QTextCursor>
 #include <string>
+#include <utility>
 
 /// A multi-line box that takes only what Windows-1251 can hold.
 class MemoEdit : public QPlainTextEdit {
@@ -27,6 +28,11 @@ class MemoEdit : public QPlainTextEdit {
   /// in (taken composed where that makes it fit, otherwise refused with a
   /// beep and a note), with its lines, as one undo step.
   void Write(int from, int to, const QString& text);
+
+  /// Where the line at |position| starts in the document, and where it ends
+  /// after its line break (at the end of the text, the last line has none):
+  /// a line may share its block with others or span parts.
+  std::pair<int, int> LineAt(int position) const;
 
  protected:
   void keyPressEvent(QKeyEvent* event) override;

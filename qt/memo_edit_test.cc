@@ -464,7 +464,7 @@ class MemoEditTest : public QObject {
 
   // What assistive technology reads: the document's offsets, every line
   // break one character, the parts of a long line apart as the screen shows
-  // them, and the line around an offset.
+  // them, and the line and the paragraph around an offset.
   void readsFromOutside() {
     const QString line = Letters(3000, true);
     Paste("ab\n" + line);
@@ -481,6 +481,12 @@ class MemoEditTest : public QObject {
     int end = -1;
     QCOMPARE(text->textAtOffset(1, QAccessible::LineBoundary, &start, &end).trimmed(), "ab");
     QCOMPARE(start, 0);
+    // A paragraph is a line of the text, over all its parts.
+    QCOMPARE(text->textAtOffset(1, QAccessible::ParagraphBoundary, &start, &end), "ab\n");
+    QCOMPARE(text->textAtOffset(boundary + 5, QAccessible::ParagraphBoundary, &start, &end).size(),
+             text->characterCount() - 3);
+    QCOMPARE(start, 3);
+    QCOMPARE(end, text->characterCount());
     QCOMPARE(box->role(), QAccessible::EditableText);
     QVERIFY(box->state().editable && box->state().multiLine);
     text->setSelection(0, 1, 4);
