@@ -35,10 +35,10 @@ QTextBlockFormat LineFormat(bool continues) {
   return format;
 }
 
-// Where a part of |text| ends when it must: at a line break of its own near
-// its end where there is one, which then ends its block instead, or else
-// after a blank near its end, so that the part ends where the line might
-// wrap anyway. A part never ends just after a line separator: the separator
+// Where a part of |text| ends when it must: at a line break of its own where
+// there is one about a part's length in, which then ends its block instead,
+// or else after a blank near a part's end, so that the part ends where the
+// line might wrap anyway. A part never ends just after a line separator: the separator
 // would show an empty line there that the text does not have.
 struct PartEnd {
   qsizetype length;  // Of the part, without the line separator that ends it.
@@ -46,7 +46,10 @@ struct PartEnd {
 };
 
 PartEnd PartEndIn(QStringView text) {
-  for (qsizetype at = kPart; at > kPart / 2; --at) {
+  // Short lines share blocks of about half a part, so a line break is looked
+  // for further either way than a blank: where a line ends, a block can end
+  // with nothing on the screen to show it.
+  for (qsizetype at = std::min(text.size(), kPart + kPart / 2); at > kPart / 4; --at) {
     if (text[at - 1] == QChar::LineSeparator) return {at - 1, true};
   }
   for (qsizetype at = kPart; at > kPart / 2; --at) {
@@ -71,22 +74,27 @@ qsizetype LineEnd(QStringView text, qsizetype at) {
   return at;
 }
 
+// How long a block of short lines put in together grows. A block costs some
+// two hundred bytes besides its text, and a key lays out the whole block it
+// changes: at this length the blocks cost less than half a byte for each
+// character, and a key lays out a handful of lines.
+constexpr qsizetype kSharedBlock = kPart / 2;
+
 // How much of a text InsertLines hands the document at a time.
 constexpr qsizetype kChunk = qsizetype{1} << 16;
 
 // Puts |text| in at |cursor|: short lines together in blocks of up to about
-// kPart characters, apart by line separators, and long lines in parts.
+// kSharedBlock characters, apart by line separators, and long lines in parts.
 //
-// A block of the document costs some two hundred bytes besides its text, so a
-// block for every line of short lines would cost more than their text does;
-// a line separator costs one character. The document's text only ever grows,
-// by steps that double it, and a step may copy all it held, which then stays
-// in the process as freed memory; a text that goes in whole takes one step.
-// A text without line breaks therefore goes in as it is, uncopied, and is
-// parted afterwards. One with line breaks has to be rewritten on its way in;
-// it goes in a chunk at a time, whose steps cost less at the peak than a
-// rewritten copy held whole did (a mebibyte of short lines: twice its size
-// above the memo before the paste, against four times).
+// A block for every line of short lines would cost more than their text
+// does; a line separator costs one character. The document's text only ever
+// grows, by steps that double it, and a step may copy all it held, which then
+// stays in the process as freed memory; a text that goes in whole takes one
+// step. A text without line breaks therefore goes in as it is, uncopied, and
+// is parted afterwards. One with line breaks has to be rewritten on its way
+// in; it goes in a chunk at a time, whose steps cost less at the peak than a
+// rewritten copy held whole does (a mebibyte of short lines: some two and a
+// half times its size above the window before the paste, against four).
 void InsertLines(QTextCursor& cursor, const QString& text) {
   const QTextCharFormat characters = cursor.charFormat();
   const bool breaks = LineEnd(text, 0) < text.size();
@@ -131,7 +139,7 @@ void InsertLines(QTextCursor& cursor, const QString& text) {
     if (end == text.size()) break;
     start = BreakEnd(text, end);
     const qsizetype next = LineEnd(text, start) - start;
-    const bool new_block = block + 1 + next > kPart;
+    const bool new_block = block + 1 + next > kSharedBlock;
     const QChar separator =
         new_block ? QChar(QChar::ParagraphSeparator) : QChar(QChar::LineSeparator);
     write(QStringView(&separator, 1));

@@ -151,7 +151,8 @@ class MemoEditTest : public QObject {
   }
 
   // A block of short lines that typing makes too long is parted where one
-  // of its lines ends, and the text keeps every character and line.
+  // of its lines ends, not inside a line, and the text keeps every character
+  // and line.
   void typingPartsABlockOfLines() {
     QString text;
     for (int i = 0; i < 60; ++i) text += Letters(30, true, i) + u'\n';
@@ -161,11 +162,13 @@ class MemoEditTest : public QObject {
     const int end = memo_->document()->begin().length() - 1;
     QCOMPARE(text[end], u'\n');
     Place(end);
-    const QString typed = Letters(1100, true, 9);
+    const QString typed = Letters(1600, true, 9);
     QTest::keyClicks(memo_.get(), typed);
     text.insert(end, typed);
     QCOMPARE(Text(), Crlf(text));
     VerifyParts();
+    QVERIFY2(memo_->document()->begin().length() < end, "parted at a line before the typing");
+    QCOMPARE(FirstPartStart(), -1);
     QTest::keyClick(memo_.get(), Qt::Key_Return);
     text.insert(end + typed.size(), u'\n');
     QCOMPARE(Text(), Crlf(text));
