@@ -38,8 +38,8 @@ QTextBlockFormat LineFormat(bool continues) {
 // Where a part of |text| ends when it must: at a line break of its own where
 // there is one about a part's length in, which then ends its block instead,
 // or else after a blank near a part's end, so that the part ends where the
-// line might wrap anyway. A part never ends just after a line separator: the separator
-// would show an empty line there that the text does not have.
+// line might wrap anyway. A part never ends just after a line separator: the
+// separator would show an empty line there that the text does not have.
 struct PartEnd {
   qsizetype length;  // Of the part, without the line separator that ends it.
   bool at_line_break;
@@ -93,16 +93,17 @@ constexpr qsizetype kChunk = qsizetype{1} << 16;
 // step. A text without line breaks therefore goes in as it is, uncopied, and
 // is parted afterwards. One with line breaks has to be rewritten on its way
 // in; it goes in a chunk at a time, whose steps cost less at the peak than a
-// rewritten copy held whole does (a mebibyte of short lines: some two and a
-// half times its size above the window before the paste, against four).
+// rewritten copy held whole does (a mebibyte of short lines: a little over
+// twice its size above the window before the paste, against four times).
 void InsertLines(QTextCursor& cursor, const QString& text) {
   const QTextCharFormat characters = cursor.charFormat();
   const bool breaks = LineEnd(text, 0) < text.size();
-  // The cursor's insertText gives every block it begins the format of the
-  // block it begins in, in a part one that goes on the line before it. A
-  // line break put in first ends the part at the cursor, so that the blocks
-  // the text begins begin lines; it is taken away again once the text is in,
-  // and the part goes on with the text's first line.
+  // The cursor's insertText gives each block it begins the format of the
+  // block where it begins, which in a part is a part's: the text's lines
+  // would go on the line before them. A line break put in first ends the
+  // part at the cursor, so that the blocks the text begins are lines; it is
+  // taken away again once the text is in, and the part then goes on with
+  // the text's first line.
   const int opened = breaks && MemoEdit::ContinuesLine(cursor.block()) ? cursor.position() : -1;
   if (opened >= 0) cursor.insertBlock(LineFormat(false), characters);
   const int origin = cursor.position();
