@@ -1,6 +1,7 @@
 // What assistive technology sees of the window beyond the toolkit's defaults:
 // the author panels as groups inside the window, and each set of radio
-// buttons as one group named after its heading.
+// buttons as one group named after its heading; and the memos, whose text
+// assistive technology writes through their own guard.
 #ifndef QT_ACCESSIBILITY_H_
 #define QT_ACCESSIBILITY_H_
 

@@ -12,8 +12,6 @@
 #include <QMimeData>
 #include <QRadioButton>
 #include <QTest>
-#include <algorithm>
-#include <cstdint>
 #include <memory>
 
 #include "qt/memo_edit.h"
@@ -180,48 +178,6 @@ class InputGuardTest : public QObject {
     }
     // Nothing the boxes hold can stop a save with a box about the code page.
     QVERIFY(window_->form().ReadText(name.constData()) == after.toStdString());
-  }
-
-  // The memo's record of its text, against a plain string: long texts cut
-  // into pieces, edits across the pieces' borders, removals of whole pieces.
-  void pieceTextKeepsTheText() {
-    PieceText pieces;
-    QString plain;
-    std::uint32_t seed = 12345;
-    const auto next = [&seed](std::uint32_t bound) {
-      seed = seed * 1103515245u + 12345u;
-      return static_cast<qsizetype>((seed >> 8) % bound);
-    };
-    const auto text_of = [](qsizetype length, qsizetype step) {
-      QString text;
-      for (qsizetype i = 0; i < length; ++i)
-        text += QChar(static_cast<char16_t>(u'а' + (i + step) % 32));
-      return text;
-    };
-    const struct {
-      qsizetype from, length, inserted;
-    } fixed[] = {{0, 0, 300000}, {65536, 0, 1}, {65535, 2, 3}, {131072, 65536, 0},
-                 {0, 70000, 0},  {0, 0, 0},     {164466, 0, 5}};  // the last at the end
-    for (const auto& edit : fixed) {
-      QVERIFY(edit.from + edit.length <= plain.size());
-      const QString text = text_of(edit.inserted, edit.from);
-      pieces.Replace(edit.from, edit.length, text);
-      plain.replace(edit.from, edit.length, text);
-      QCOMPARE(pieces.size(), plain.size());
-      QCOMPARE(pieces.Mid(0, pieces.size()), plain);
-    }
-    for (int step = 0; step < 3000; ++step) {
-      const qsizetype from = next(static_cast<std::uint32_t>(plain.size() + 1));
-      const qsizetype length = std::min(plain.size() - from, next(step % 50 == 0 ? 150000 : 40));
-      const QString text = text_of(next(step % 97 == 0 ? 140000 : 8), step);
-      pieces.Replace(from, length, text);
-      plain.replace(from, length, text);
-      QCOMPARE(pieces.size(), plain.size());
-      const qsizetype at = next(static_cast<std::uint32_t>(plain.size() + 1));
-      const qsizetype span = std::min(plain.size() - at, next(70000));
-      QCOMPARE(pieces.Mid(at, span), plain.mid(at, span));
-    }
-    QCOMPARE(pieces.Mid(0, pieces.size()), plain);
   }
 
   void panelsAreGroupsInsideTheWindow() {

@@ -4,29 +4,20 @@
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QMimeData>
+#include <QMouseEvent>
 #include <QPalette>
 #include <QScrollBar>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
 #include <algorithm>
-#include <iterator>
-#include <memory>
+#include <utility>
+#include <vector>
 
+#include "qt/accessibility.h"
 #include "qt/text_input.h"
 
 namespace {
-
-// The document parts its lines by separators that the file writes as CR LF.
-QString Lines(QString text) {
-  text.replace(QChar::ParagraphSeparator, u'\n');
-  text.replace(QChar::LineSeparator, u'\n');
-  return text;
-}
-
-// Pieces stay below twice this, and a long text put in whole is cut into
-// pieces of this size.
-constexpr qsizetype kPiece = qsizetype{1} << 16;
 
 // The memo's layout lays a paragraph out whole at every change in it, and a
 // word longer than a line again from its start for every line it fills; a
@@ -44,16 +35,34 @@ QTextBlockFormat LineFormat(bool continues) {
   return format;
 }
 
-// How long the first part of |text| is: up to a blank near its end where
-// there is one, so that the part ends where the line might wrap anyway.
-qsizetype PartLength(QStringView text) {
-  for (qsizetype at = kPart; at > kPart / 2; --at) {
-    if (text[at - 1].isSpace()) return at;
+// Where a part of |text| ends when it must: at a line break of its own where
+// there is one about a part's length in, which then ends its block instead,
+// or else after a blank near a part's end, so that the part ends where the
+// line might wrap anyway. A part never ends just after a line separator: the
+// separator would show an empty line there that the text does not have.
+struct PartEnd {
+  qsizetype length;  // Of the part, without the line separator that ends it.
+  bool at_line_break;
+};
+
+PartEnd PartEndIn(QStringView text) {
+  // Short lines share blocks of about half a part, so a line break is looked
+  // for further either way than a blank: where a line ends, a block can end
+  // with nothing on the screen to show it.
+  for (qsizetype at = std::min(text.size(), kPart + kPart / 2); at > kPart / 4; --at) {
+    if (text[at - 1] == QChar::LineSeparator) return {at - 1, true};
   }
-  return kPart;
+  for (qsizetype at = kPart; at > kPart / 2; --at) {
+    if (text[at - 1].isSpace()) return {at, false};
+  }
+  return {kPart, false};
 }
 
-bool IsLineBreak(QChar c) { return c == u'\r' || c == u'\n' || c == QChar::ParagraphSeparator; }
+// The line breaks of a text that comes in: CR LF, LF, CR, U+2029 and U+2028
+// alike, each one line break of the memo's text.
+bool IsLineBreak(QChar c) {
+  return c == u'\r' || c == u'\n' || c == QChar::ParagraphSeparator || c == QChar::LineSeparator;
+}
 
 // Where the line break at |at| in |text| ends: CR LF is one.
 qsizetype BreakEnd(QStringView text, qsizetype at) {
@@ -65,101 +74,102 @@ qsizetype LineEnd(QStringView text, qsizetype at) {
   return at;
 }
 
-// Puts |text| in at |cursor| with its line breaks (CR LF, LF, CR or U+2029)
-// as new lines and its long lines in parts. The cursor's own insertText
-// gives every new block the format of the block it starts in, which would
-// make a line break inside a part no line break at all; it is still the
-// fastest way in for lines that need no parts, so those go in through it
-// while the cursor's block is a line of its own.
-void InsertLines(QTextCursor& cursor, QStringView text) {
+// How long a block of short lines put in together grows. A block costs some
+// two hundred bytes besides its text, and a key lays out the whole block it
+// changes: at this length the blocks cost less than half a byte for each
+// character, and a key lays out a handful of lines.
+constexpr qsizetype kSharedBlock = kPart / 2;
+
+// How much of a text InsertLines hands the document at a time.
+constexpr qsizetype kChunk = qsizetype{1} << 16;
+
+// Puts |text| in at |cursor|: short lines together in blocks of up to about
+// kSharedBlock characters, apart by line separators, and long lines in parts.
+//
+// A block for every line of short lines would cost more than their text
+// does; a line separator costs one character. The document's text only ever
+// grows, by steps that double it, and a step may copy all it held, which then
+// stays in the process as freed memory; a text that goes in whole takes one
+// step. A text without line breaks therefore goes in as it is, uncopied, and
+// is parted afterwards. One with line breaks has to be rewritten on its way
+// in; it goes in a chunk at a time, whose steps cost less at the peak than a
+// rewritten copy held whole does (a mebibyte of short lines: a little over
+// twice its size above the window before the paste, against four times).
+void InsertLines(QTextCursor& cursor, const QString& text) {
   const QTextCharFormat characters = cursor.charFormat();
-  qsizetype start = 0;
-  while (true) {
-    qsizetype end = start;
-    for (qsizetype line = start;;) {
-      const qsizetype line_end = LineEnd(text, line);
-      if (line_end - line > kLongestPart) break;
-      end = line_end;
-      if (line_end == text.size() || MemoEdit::ContinuesLine(cursor.block())) break;
-      end = line = BreakEnd(text, line_end);
-    }
-    cursor.insertText(text.mid(start, end - start).toString());
-    start = end;
-    if (start == text.size()) return;
-    if (!IsLineBreak(text[start])) {
-      const qsizetype line_end = LineEnd(text, start);
-      QStringView line = text.mid(start, line_end - start);
-      while (line.size() > kLongestPart) {
-        const qsizetype part = PartLength(line);
-        cursor.insertText(line.left(part).toString());
-        cursor.insertBlock(LineFormat(true), characters);
-        line = line.mid(part);
+  const bool breaks = LineEnd(text, 0) < text.size();
+  // The cursor's insertText gives each block it begins the format of the
+  // block where it begins, which in a part is a part's: the text's lines
+  // would go on the line before them. A line break put in first ends the
+  // part at the cursor, so that the blocks the text begins are lines; it is
+  // taken away again once the text is in, and the part then goes on with
+  // the text's first line.
+  const int opened = breaks && MemoEdit::ContinuesLine(cursor.block()) ? cursor.position() : -1;
+  if (opened >= 0) cursor.insertBlock(LineFormat(false), characters);
+  const int origin = cursor.position();
+  qsizetype block = cursor.positionInBlock();
+  // Where each part after the first of a long line starts in the document,
+  // before any of them is parted.
+  std::vector<int> parts;
+  QString chunk;
+  qsizetype written = 0;
+  const auto write = [&](QStringView piece) {
+    written += piece.size();
+    if (!breaks) return;
+    for (qsizetype at = 0; at < piece.size(); at += kChunk) {
+      chunk += piece.mid(at, kChunk);
+      if (chunk.size() >= kChunk) {
+        cursor.insertText(chunk);
+        chunk.clear();
       }
-      cursor.insertText(line.toString());
-      start = line_end;
-      if (start == text.size()) return;
     }
-    start = BreakEnd(text, start);
-    cursor.insertBlock(LineFormat(false), characters);
+  };
+  for (qsizetype start = 0;;) {
+    const qsizetype end = LineEnd(text, start);
+    QStringView line = QStringView(text).mid(start, end - start);
+    qsizetype at = origin + written;
+    write(line);
+    block += line.size();
+    while (line.size() > kLongestPart) {
+      const qsizetype part = PartEndIn(line).length;
+      at += part;
+      parts.push_back(static_cast<int>(at));
+      line = line.mid(part);
+      block = line.size();
+    }
+    if (end == text.size()) break;
+    start = BreakEnd(text, end);
+    const qsizetype next = LineEnd(text, start) - start;
+    const bool new_block = block + 1 + next > kSharedBlock;
+    const QChar separator =
+        new_block ? QChar(QChar::ParagraphSeparator) : QChar(QChar::LineSeparator);
+    write(QStringView(&separator, 1));
+    block = new_block ? 0 : block + 1;
+  }
+  cursor.insertText(breaks ? chunk : text);
+  chunk = QString();
+  // From the last part back, so that the places still to part stay where
+  // they are.
+  for (auto part = parts.rbegin(); part != parts.rend(); ++part) {
+    cursor.setPosition(*part);
+    cursor.insertBlock(LineFormat(true), characters);
+  }
+  cursor.setPosition(origin + static_cast<int>(written + static_cast<qsizetype>(parts.size())));
+  if (opened >= 0) {
+    QTextCursor mark(cursor.document());
+    mark.setPosition(opened);
+    mark.deleteChar();
   }
 }
 
 }  // namespace
 
-QString PieceText::Mid(qsizetype from, qsizetype length) const {
-  QString text;
-  text.reserve(length);
-  qsizetype start = 0;
-  for (const QString& piece : pieces_) {
-    const qsizetype end = start + piece.size();
-    if (end > from && start < from + length) {
-      const qsizetype first = std::max(from, start) - start;
-      const qsizetype last = std::min(from + length, end) - start;
-      text += QStringView(piece).mid(first, last - first);
-    }
-    start = end;
-  }
-  return text;
-}
-
-void PieceText::Replace(qsizetype from, qsizetype length, const QString& text) {
-  // The first piece that the span touches and the one where it ends; an
-  // edit at the border of two pieces goes to the earlier.
-  std::size_t first = 0;
-  qsizetype first_start = 0;
-  while (first < pieces_.size() && first_start + pieces_[first].size() < from) {
-    first_start += pieces_[first].size();
-    ++first;
-  }
-  std::size_t last = first;
-  qsizetype last_start = first_start;
-  while (last < pieces_.size() && last_start + pieces_[last].size() < from + length) {
-    last_start += pieces_[last].size();
-    ++last;
-  }
-  QString merged;
-  if (first < pieces_.size()) merged = pieces_[first].left(from - first_start);
-  merged += text;
-  if (last < pieces_.size()) merged += QStringView(pieces_[last]).mid(from + length - last_start);
-  const auto begin = pieces_.begin() + static_cast<std::ptrdiff_t>(first);
-  const auto end =
-      pieces_.begin() + static_cast<std::ptrdiff_t>(std::min(last + 1, pieces_.size()));
-  std::vector<QString> replacement;
-  if (merged.size() <= 2 * kPiece) {
-    if (!merged.isEmpty()) replacement.push_back(std::move(merged));
-  } else {
-    for (qsizetype at = 0; at < merged.size(); at += kPiece)
-      replacement.push_back(merged.mid(at, kPiece));
-  }
-  const auto at = pieces_.erase(begin, end);
-  pieces_.insert(at, std::make_move_iterator(replacement.begin()),
-                 std::make_move_iterator(replacement.end()));
-  size_ += text.size() - length;
-}
-
 MemoEdit::MemoEdit(QWidget* parent) : QPlainTextEdit(parent) {
   connect(document(), &QTextDocument::contentsChange, this, &MemoEdit::NoteChange);
-  connect(document(), &QTextDocument::undoCommandAdded, this, &MemoEdit::NoteEdit);
+  // What assistive technology writes comes in through the memo's own
+  // accessible interface, which holds it to the rule that the memo's other
+  // ways in do.
+  InstallAccessibleInterfaces();
   // The style draws a scroll area's frame as lines that a fractional scale
   // (125 %) loses at the sides under the viewport and the scroll bar; a plain
   // box in the same colour is drawn in whole device pixels at every scale.
@@ -182,14 +192,23 @@ bool MemoEdit::ContinuesLine(const QTextBlock& block) {
 
 std::string MemoEdit::Windows1251Text() const {
   // toPlainText() would turn no-break spaces into blanks; the blocks' own
-  // texts keep every character.
+  // texts keep every character. Short lines share blocks, apart by line
+  // separators, so most line breaks are inside a block's text.
   QString text;
-  text.reserve(document()->characterCount() + document()->blockCount());
+  text.reserve(document()->characterCount() + document()->characterCount() / 32 +
+               document()->blockCount());
   for (QTextBlock block = document()->begin(); block.isValid(); block = block.next()) {
     if (block != document()->begin() && !ContinuesLine(block)) text += QStringLiteral("\r\n");
-    text += block.text();
+    const QString lines = block.text();
+    qsizetype from = 0;
+    for (qsizetype at = lines.indexOf(QChar::LineSeparator); at >= 0;
+         at = lines.indexOf(QChar::LineSeparator, from)) {
+      text += QStringView(lines).mid(from, at - from);
+      text += QStringLiteral("\r\n");
+      from = at + 1;
+    }
+    text += QStringView(lines).mid(from);
   }
-  text.replace(QChar::LineSeparator, QStringLiteral("\r\n"));
   return ToWindows1251(text, qPrintable(objectName()));
 }
 
@@ -214,11 +233,7 @@ QMimeData* MemoEdit::createMimeDataFromSelection() const {
 }
 
 void MemoEdit::keyPressEvent(QKeyEvent* event) {
-  own_edit_ = true;
   KeyPress(event);
-  own_edit_ = false;
-  // What the memo's own input put in is filtered already: taken at once, so
-  // that a later change from outside is judged on its own.
   Settle();
 }
 
@@ -345,9 +360,7 @@ void MemoEdit::StepOverParts(QTextCursor& cursor, int from, bool forward,
 void MemoEdit::inputMethodEvent(QInputMethodEvent* event) {
   const QString commit = event->commitString();
   if (FitsWindows1251(commit)) {
-    own_edit_ = true;
     QPlainTextEdit::inputMethodEvent(event);
-    own_edit_ = false;
     Settle();
     return;
   }
@@ -358,9 +371,7 @@ void MemoEdit::inputMethodEvent(QInputMethodEvent* event) {
   } else {
     Refuse(FirstRefused(composed));
   }
-  own_edit_ = true;
   QPlainTextEdit::inputMethodEvent(&taken);
-  own_edit_ = false;
   Settle();
 }
 
@@ -380,12 +391,10 @@ void MemoEdit::insertFromMimeData(const QMimeData* source) {
   // takes it in place, with the same line breaks and, in an edit block of its
   // own, as one undo step apart from what was typed before.
   QTextCursor cursor = textCursor();
-  own_edit_ = true;
   cursor.beginEditBlock();
   cursor.removeSelectedText();
   InsertLines(cursor, text);
   cursor.endEditBlock();
-  own_edit_ = false;
   setTextCursor(cursor);
   ensureCursorVisible();
   Settle();
@@ -394,9 +403,105 @@ void MemoEdit::insertFromMimeData(const QMimeData* source) {
 void MemoEdit::dropEvent(QDropEvent* event) {
   // A move takes the dragged text away and puts it in again in one edit;
   // what it puts in comes through insertFromMimeData, with its lines.
-  own_edit_ = true;
   QPlainTextEdit::dropEvent(event);
-  own_edit_ = false;
+  Settle();
+}
+
+void MemoEdit::mouseDoubleClickEvent(QMouseEvent* event) {
+  QPlainTextEdit::mouseDoubleClickEvent(event);
+  after_double_click_ = true;
+}
+
+void MemoEdit::mousePressEvent(QMouseEvent* event) {
+  // Where the press is in the text, before the toolkit's triple click
+  // scrolls to the end of the block it selects.
+  const int at = std::exchange(after_double_click_, false)
+                     ? cursorForPosition(event->position().toPoint()).position()
+                     : -1;
+  QPlainTextEdit::mousePressEvent(event);
+  if (at >= 0) SelectLineAt(at);
+}
+
+std::pair<int, int> MemoEdit::LineAt(int position) const {
+  QTextBlock first = document()->findBlock(position);
+  qsizetype offset = position - first.position();
+  int start = -1;
+  while (start < 0) {
+    const qsizetype separator =
+        offset > 0 ? first.text().lastIndexOf(QChar::LineSeparator, offset - 1) : -1;
+    if (separator >= 0) {
+      start = first.position() + static_cast<int>(separator) + 1;
+    } else if (ContinuesLine(first)) {
+      first = first.previous();
+      offset = first.length() - 1;
+    } else {
+      start = first.position();
+    }
+  }
+  QTextBlock last = document()->findBlock(position);
+  offset = position - last.position();
+  int end = -1;
+  while (end < 0) {
+    const qsizetype separator = last.text().indexOf(QChar::LineSeparator, offset);
+    if (separator >= 0) {
+      end = last.position() + static_cast<int>(separator) + 1;
+    } else if (ContinuesLine(last.next())) {
+      last = last.next();
+      offset = 0;
+    } else {
+      end = last.next().isValid() ? last.next().position() : last.position() + last.length() - 1;
+    }
+  }
+  return {start, end};
+}
+
+void MemoEdit::SelectLineAt(int position) {
+  // A triple click selects a block: of short lines, several of them; of a
+  // long line, one part. What the user means is the line.
+  const QTextCursor selected = textCursor();
+  const QTextBlock block = document()->findBlock(selected.selectionStart());
+  const int block_end =
+      block.next().isValid() ? block.next().position() : block.position() + block.length() - 1;
+  if (!selected.hasSelection() || selected.selectionStart() != block.position() ||
+      selected.selectionEnd() != block_end) {
+    return;
+  }
+  const auto [start, end] = LineAt(position);
+  QTextCursor line(document());
+  line.setPosition(start);
+  line.setPosition(end, QTextCursor::KeepAnchor);
+  setTextCursor(line);
+}
+
+void MemoEdit::Write(int from, int to, const QString& text) {
+  if (isReadOnly()) return;
+  const int length = document()->characterCount() - 1;
+  from = std::clamp(from, 0, length);
+  to = std::clamp(to, from, length);
+  QString taken = text;
+  if (!FitsWindows1251(taken)) {
+    taken = ComposedForBox(text);
+    // A combining mark written on its own may complete the letter before it.
+    if (!FitsWindows1251(taken) && from > 0 && from == to) {
+      const QString joined = ComposedForBox(QString(document()->characterAt(from - 1)) + text);
+      if (FitsWindows1251(joined)) {
+        --from;
+        taken = joined;
+      }
+    }
+    if (!FitsWindows1251(taken)) {
+      Refuse(FirstRefused(taken));
+      return;
+    }
+  }
+  // One undo step, as a paste is; the caret stays where the user left it.
+  QTextCursor cursor(document());
+  cursor.setPosition(from);
+  cursor.setPosition(to, QTextCursor::KeepAnchor);
+  cursor.beginEditBlock();
+  cursor.removeSelectedText();
+  InsertLines(cursor, taken);
+  cursor.endEditBlock();
   Settle();
 }
 
@@ -409,8 +514,8 @@ void MemoEdit::NoteChange(int position, int removed, int added) {
   if (changed_from_ < 0) {
     changed_from_ = position;
     unchanged_tail_ = tail;
-    // Settled once the change is done: the accessible text interface
-    // replaces a span by a removal and an insertion in one go.
+    // The memo's own ways in settle their change at once; an undo, a redo
+    // or a text set whole is settled once it is done.
     QMetaObject::invokeMethod(this, &MemoEdit::Settle, Qt::QueuedConnection);
   } else {
     changed_from_ = std::min(changed_from_, position);
@@ -421,49 +526,12 @@ void MemoEdit::NoteChange(int position, int removed, int added) {
 void MemoEdit::Settle() {
   if (changed_from_ < 0) return;
   const int length = document()->characterCount() - 1;
-  const int taken = static_cast<int>(taken_.size());
-  const int from = std::min({changed_from_, length, taken});
-  const int tail = std::min({unchanged_tail_, length - from, taken - from});
+  const int from = std::min(changed_from_, length);
+  const int tail = std::min(unchanged_tail_, length - from);
   changed_from_ = -1;
-  QTextCursor span(document());
-  span.setPosition(from);
-  span.setPosition(length - tail, QTextCursor::KeepAnchor);
-  const QString now = span.selectedText();
-  const qsizetype before = taken_.size() - tail - from;
-  if (FitsWindows1251(Lines(now))) {
-    taken_.Replace(from, before, now);
-    if (outside_edit_) {
-      // A block that such an edit began took the format of the one it began
-      // in; it was a line break, wherever it went in.
-      QTextCursor marks(document());
-      bool marking = false;
-      own_edit_ = true;
-      for (QTextBlock block = document()->findBlock(from).next();
-           block.isValid() && block.position() <= length - tail; block = block.next()) {
-        if (!ContinuesLine(block)) continue;
-        if (!marking) marks.joinPreviousEditBlock();
-        marking = true;
-        marks.setPosition(block.position());
-        marks.setBlockFormat(LineFormat(false));
-      }
-      if (marking) marks.endEditBlock();
-      own_edit_ = false;
-    }
-    outside_edit_ = false;
-    KeepPartsShort(from, length - tail);
-    // Parting changed the document again; that change is taken at once.
-    if (changed_from_ >= 0) Settle();
-    return;
-  }
-  // Every input path of the memo's own is filtered, so this text came from
-  // outside; it is taken composed, or the memo's text is put back.
-  const QString composed = ComposedForBox(now);
-  if (FitsWindows1251(Lines(composed))) {
-    span.insertText(composed);
-  } else {
-    span.insertText(taken_.Mid(from, before));
-    Refuse(FirstRefused(Lines(composed)));
-  }
+  KeepPartsShort(from, length - tail);
+  // Parting changed the document again; that change is taken at once.
+  if (changed_from_ >= 0) Settle();
 }
 
 void MemoEdit::KeepPartsShort(int from, int to) {
@@ -475,7 +543,6 @@ void MemoEdit::KeepPartsShort(int from, int to) {
   const int first = document()->findBlock(from).position();
   QTextCursor cursor(document());
   bool editing = false;
-  own_edit_ = true;
   const auto edit = [&] {
     // Within the change's own undo step: undone with it, and never an
     // undo step that changes nothing the user sees.
@@ -496,25 +563,24 @@ void MemoEdit::KeepPartsShort(int from, int to) {
       continue;
     }
     if (text.size() > kLongestPart) {
-      std::vector<qsizetype> ends;
+      std::vector<PartEnd> ends;
       for (qsizetype at = 0; text.size() - at > kLongestPart;) {
-        at += PartLength(QStringView(text).mid(at));
-        ends.push_back(at);
+        PartEnd end = PartEndIn(QStringView(text).mid(at));
+        end.length += at;
+        at = end.length + (end.at_line_break ? 1 : 0);
+        ends.push_back(end);
       }
       edit();
       for (auto end = ends.rbegin(); end != ends.rend(); ++end) {
-        cursor.setPosition(block.position() + static_cast<int>(*end));
-        cursor.insertBlock(LineFormat(true), cursor.charFormat());
+        cursor.setPosition(block.position() + static_cast<int>(end->length));
+        // A line separator where the block ends becomes the end of a line.
+        if (end->at_line_break) cursor.deleteChar();
+        cursor.insertBlock(LineFormat(!end->at_line_break), cursor.charFormat());
       }
     }
     block = previous;
   }
   if (editing) cursor.endEditBlock();
-  own_edit_ = false;
-}
-
-void MemoEdit::NoteEdit() {
-  if (!own_edit_) outside_edit_ = true;
 }
 
 void MemoEdit::Refuse(char32_t character) {

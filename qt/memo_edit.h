@@ -7,22 +7,7 @@
 #include <QTextBlock>
 #include <QTextCursor>
 #include <string>
-#include <vector>
-
-/// A long text kept in pieces, so that changing it costs what the piece that
-/// changes costs, not what the whole text does.
-class PieceText {
- public:
-  qsizetype size() const { return size_; }
-  /// |length| characters from |from|.
-  QString Mid(qsizetype from, qsizetype length) const;
-  /// Puts |text| in place of |length| characters from |from|.
-  void Replace(qsizetype from, qsizetype length, const QString& text);
-
- private:
-  std::vector<QString> pieces_;
-  qsizetype size_ = 0;
-};
+#include <utility>
 
 /// A multi-line box that takes only what Windows-1251 can hold.
 class MemoEdit : public QPlainTextEdit {
@@ -38,11 +23,24 @@ class MemoEdit : public QPlainTextEdit {
   /// long line, held apart only so that it is laid out on its own.
   static bool ContinuesLine(const QTextBlock& block);
 
+  /// Puts |text| in place of the characters from |from| to |to|, as
+  /// assistive technology writes: held to the rule of the memo's other ways
+  /// in (taken composed where that makes it fit, otherwise refused with a
+  /// beep and a note), with its lines, as one undo step.
+  void Write(int from, int to, const QString& text);
+
+  /// Where the line at |position| starts in the document, and where it ends
+  /// after its line break (at the end of the text, the last line has none):
+  /// a line may share its block with others or span parts.
+  std::pair<int, int> LineAt(int position) const;
+
  protected:
   void keyPressEvent(QKeyEvent* event) override;
   void inputMethodEvent(QInputMethodEvent* event) override;
   void insertFromMimeData(const QMimeData* source) override;
   void dropEvent(QDropEvent* event) override;
+  void mouseDoubleClickEvent(QMouseEvent* event) override;
+  void mousePressEvent(QMouseEvent* event) override;
   QMimeData* createMimeDataFromSelection() const override;
 
  private:
@@ -53,21 +51,18 @@ class MemoEdit : public QPlainTextEdit {
   /// Takes a word move that |cursor| made from |from| on over the parts of
   /// a line.
   void StepOverParts(QTextCursor& cursor, int from, bool forward, QTextCursor::MoveMode mode) const;
-  void NoteEdit();
   void Refuse(char32_t character);
+  /// Widens or narrows a triple click's selection of a block to the whole
+  /// line at |position|, line break and all.
+  void SelectLineAt(int position);
 
-  // The text as the memo last took it, in the document's own form (blocks
-  // apart by U+2029), so that a change that no input path filtered (one
-  // made through assistive technology) can be put back.
-  PieceText taken_;
-  // The span that changed since the memo last took its text: from
+  // The span that changed since the memo last settled its parts: from
   // |changed_from_| to |unchanged_tail_| characters before the end.
   int changed_from_ = -1;
   int unchanged_tail_ = 0;
-  // Whether the memo's own input is changing the document, and whether an
-  // edit from elsewhere (not an undo or a redo) did since it last took it.
-  bool own_edit_ = false;
-  bool outside_edit_ = false;
+  // Whether the last click was a double one, so that a press now may be
+  // the third.
+  bool after_double_click_ = false;
 };
 
 #endif  // QT_MEMO_EDIT_H_

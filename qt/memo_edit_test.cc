@@ -14,6 +14,7 @@
 
 #include "qt/memo_edit.h"
 #include "qt/test_support.h"
+#include "qt/text_input.h"
 
 namespace {
 
@@ -67,6 +68,9 @@ class MemoEditTest : public QObject {
       if (MemoEdit::ContinuesLine(block)) {
         QVERIFY(block.length() > 1);
         QVERIFY(block.previous().length() > 1);
+        // A line separator there would show an empty line that the text
+        // does not have.
+        QVERIFY(!block.previous().text().endsWith(QChar::LineSeparator));
       }
     }
   }
@@ -98,6 +102,124 @@ class MemoEditTest : public QObject {
     VerifyParts();
     QTest::keyClick(memo_.get(), Qt::Key_Z, Qt::ControlModifier);
     QCOMPARE(Text(), QByteArray());
+  }
+
+  // Lines pasted, short and long, with CR LF, CR or LF between them: each
+  // is a line break of the text, undone and redone whole.
+  void pastedLinesKeepTheirBytes_data() {
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QByteArray>("bytes");
+    QString lines;
+    for (int i = 0; i < 500; ++i) lines += Letters(30 + i % 41, i % 3 == 0, i) + u'\n';
+    QTest::newRow("short lines") << lines << Crlf(lines);
+    QTest::newRow("every kind of line break")
+        << QString("a\r\nb\rc\nd\r") << QByteArray("a\r\nb\r\nc\r\nd\r\n");
+    QTest::newRow("empty lines") << QString("\n\n\nx\n\n") << Crlf("\n\n\nx\n\n");
+    const QString mixed = lines.left(3000) + Letters(5000, true, 5) + u'\n' + lines.left(3000);
+    QTest::newRow("a long line among short ones") << mixed << Crlf(mixed);
+  }
+  void pastedLinesKeepTheirBytes() {
+    QFETCH(QString, text);
+    QFETCH(QByteArray, bytes);
+    Paste(text);
+    QCOMPARE(Text(), bytes);
+    VerifyParts();
+    memo_->undo();
+    QCOMPARE(Text(), QByteArray());
+    memo_->redo();
+    QCOMPARE(Text(), bytes);
+  }
+
+  // Short lines share blocks, which cost far more than a line separator
+  // does; the screen, the text and a copy still have every line.
+  void shortLinesShareBlocks() {
+    QString text;
+    for (int i = 0; i < 1000; ++i) text += Letters(20, false, i) + u'\n';
+    text.chop(1);
+    Paste(text);
+    QCOMPARE(Text(), Crlf(text));
+    QVERIFY2(memo_->document()->blockCount() < 100,
+             qPrintable(QString::number(memo_->document()->blockCount())));
+    memo_->selectAll();
+    QTest::keyClick(memo_.get(), Qt::Key_C, Qt::ControlModifier);
+    QCOMPARE(QGuiApplication::clipboard()->text(), text);
+    // Each line on a line of its own on the screen.
+    Place(0);
+    QTest::keyClick(memo_.get(), Qt::Key_Down);
+    QTest::keyClick(memo_.get(), Qt::Key_End);
+    QCOMPARE(memo_->textCursor().position(), 41);
+  }
+
+  // A block of short lines that typing makes too long is parted where one
+  // of its lines ends, not inside a line, and the text keeps every character
+  // and line.
+  void typingPartsABlockOfLines() {
+    QString text;
+    for (int i = 0; i < 60; ++i) text += Letters(30, true, i) + u'\n';
+    Paste(text);
+    // The end of the first block, which is the end of a line; the memo's
+    // offsets are the text's, each line break one character in both.
+    const int end = memo_->document()->begin().length() - 1;
+    QCOMPARE(text[end], u'\n');
+    Place(end);
+    const QString typed = Letters(1600, true, 9);
+    QTest::keyClicks(memo_.get(), typed);
+    text.insert(end, typed);
+    QCOMPARE(Text(), Crlf(text));
+    VerifyParts();
+    QVERIFY2(memo_->document()->begin().length() < end, "parted at a line before the typing");
+    QCOMPARE(FirstPartStart(), -1);
+    QTest::keyClick(memo_.get(), Qt::Key_Return);
+    text.insert(end + typed.size(), u'\n');
+    QCOMPARE(Text(), Crlf(text));
+  }
+
+  // A triple click selects the line it is on, line break and all, however
+  // the document holds it: in a block with others, or over parts.
+  void tripleClickSelectsTheLine_data() {
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("line");  // The line clicked on, from 0.
+    QTest::addColumn<int>("into");  // How far into it.
+    QString lines;
+    for (int i = 0; i < 30; ++i) lines += Letters(25, true, i) + u'\n';
+    lines += "last";
+    QTest::newRow("a short line among others") << lines << 10 << 5;
+    QTest::newRow("the last line") << lines << 30 << 2;
+    QTest::newRow("a long line, in a part after its first")
+        << "ab\n" + Letters(5000, true, 4) + "\ncd" << 1 << 2500;
+  }
+  void tripleClickSelectsTheLine() {
+    QFETCH(QString, text);
+    QFETCH(int, line);
+    QFETCH(int, into);
+    Paste(text);
+    const QStringList lines = text.split(u'\n');
+    qsizetype at = 0;
+    for (int i = 0; i < line; ++i) at += lines[i].size() + 1;
+    // Offsets in the document are the text's up to the first part boundary,
+    // and one more for each boundary passed.
+    int position = static_cast<int>(at + into);
+    const int boundary = FirstPartStart();
+    if (boundary > 0 && position >= boundary - 1) {
+      QTextCursor walk(memo_->document());
+      walk.setPosition(static_cast<int>(at));
+      for (int i = 0; i < into; ++i) {
+        walk.movePosition(QTextCursor::NextCharacter);
+        if (walk.atBlockStart() && MemoEdit::ContinuesLine(walk.block())) {
+          walk.movePosition(QTextCursor::NextCharacter);
+        }
+      }
+      position = walk.position();
+    }
+    Place(position);
+    // Away from the edges, where a click scrolls the line it is on.
+    memo_->centerCursor();
+    const QPoint point = memo_->cursorRect().center();
+    QTest::mouseDClick(memo_->viewport(), Qt::LeftButton, {}, point);
+    QTest::mouseClick(memo_->viewport(), Qt::LeftButton, {}, point);
+    QTest::keyClick(memo_.get(), Qt::Key_C, Qt::ControlModifier);
+    const bool last = line == lines.size() - 1;
+    QCOMPARE(QGuiApplication::clipboard()->text(), lines[line] + (last ? "" : "\n"));
   }
 
   // Around the place where one part ends and the next begins, each key
@@ -266,6 +388,113 @@ class MemoEditTest : public QObject {
     VerifyParts();
     QTest::keyClick(memo_.get(), Qt::Key_Z, Qt::ControlModifier);
     QCOMPARE(Text(), Crlf(Letters(30000, false)));
+  }
+
+  // What assistive technology writes meets the memo's rule before it reaches
+  // the document: refused whole with the note, or taken composed, or taken
+  // as it is; and what it took is one undo step after the memo's text.
+  void writesFromOutsideMeetTheRule_data() {
+    QTest::addColumn<QString>("before");
+    QTest::addColumn<QString>("way");
+    QTest::addColumn<int>("from");
+    QTest::addColumn<int>("to");
+    QTest::addColumn<QString>("written");
+    QTest::addColumn<QByteArray>("after");
+    QTest::addColumn<QString>("refused");  // The character the note names.
+    QTest::newRow("an insertion refused")
+        << "abc"
+        << "insert" << 1 << 1 << QString("x\u263a") << QByteArray("abc") << "U+263A";
+    QTest::newRow("a replacement refused")
+        << "one\ntwo"
+        << "replace" << 0 << 7 << QString("\u65e5") << QByteArray("one\r\ntwo") << "U+65E5";
+    QTest::newRow("the whole text set, refused")
+        << "abc"
+        << "set" << 0 << 3 << QString("ok\n\u263a") << QByteArray("abc") << "U+263A";
+    QTest::newRow("a decomposed letter")
+        << "abc"
+        << "insert" << 3 << 3 << QString("\u0438\u0306") << W("abcй") << QString();
+    QTest::newRow("a combining mark after its letter")
+        << "\u0438"
+        << "insert" << 1 << 1 << QString("\u0306") << W("й") << QString();
+    QTest::newRow("lines replaced") << "one\ntwo"
+                                    << "replace" << 2 << 5 << QString("\u0442\u0440\u0438\n\u0447")
+                                    << W("onтри\r\nчwo") << QString();
+    QTest::newRow("the whole text set")
+        << "abc"
+        << "set" << 0 << 3 << QString("x\ny") << QByteArray("x\r\ny") << QString();
+    QTest::newRow("a span taken away")
+        << "abcdef"
+        << "delete" << 1 << 4 << QString() << QByteArray("aef") << QString();
+  }
+  void writesFromOutsideMeetTheRule() {
+    QFETCH(QString, before);
+    QFETCH(QString, way);
+    QFETCH(int, from);
+    QFETCH(int, to);
+    QFETCH(QString, written);
+    QFETCH(QByteArray, after);
+    QFETCH(QString, refused);
+    Paste(before);
+    const QByteArray held = Text();
+    QAccessibleInterface* box = QAccessible::queryAccessibleInterface(memo_.get());
+    QVERIFY(box != nullptr && box->editableTextInterface() != nullptr);
+    QAccessibleEditableTextInterface* edit = box->editableTextInterface();
+    if (way == "insert") {
+      edit->insertText(from, written);
+    } else if (way == "replace") {
+      edit->replaceText(from, to, written);
+    } else if (way == "delete") {
+      edit->deleteText(from, to);
+    } else {
+      box->setText(QAccessible::Value, written);
+    }
+    QCOMPARE(Text(), after);
+    RefusalBalloon* balloon = RefusalBalloon::Shown();
+    if (refused.isEmpty()) {
+      QCOMPARE(balloon, nullptr);
+      QTest::keyClick(memo_.get(), Qt::Key_Z, Qt::ControlModifier);
+      QCOMPARE(Text(), held);
+      QTest::keyClick(memo_.get(), Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+      QCOMPARE(Text(), after);
+    } else {
+      QVERIFY(balloon != nullptr);
+      QVERIFY2(balloon->text().contains(refused), qPrintable(balloon->text()));
+      // Nothing was put in, so an undo takes back the paste before.
+      QTest::keyClick(memo_.get(), Qt::Key_Z, Qt::ControlModifier);
+      QCOMPARE(Text(), QByteArray());
+    }
+  }
+
+  // What assistive technology reads: the document's offsets, every line
+  // break one character, the parts of a long line apart as the screen shows
+  // them, and the line and the paragraph around an offset.
+  void readsFromOutside() {
+    const QString line = Letters(3000, true);
+    Paste("ab\n" + line);
+    QAccessibleInterface* box = QAccessible::queryAccessibleInterface(memo_.get());
+    QAccessibleTextInterface* text = box->textInterface();
+    QVERIFY(text != nullptr);
+    const int boundary = FirstPartStart();
+    QVERIFY(boundary > 0);
+    QCOMPARE(text->characterCount(), 3 + line.size() + 1);
+    QCOMPARE(text->text(0, 5), "ab\n" + line.left(2));
+    QCOMPARE(text->text(boundary - 2, boundary + 1),
+             line.mid(boundary - 5, 1) + u'\n' + line.mid(boundary - 4, 1));
+    int start = -1;
+    int end = -1;
+    QCOMPARE(text->textAtOffset(1, QAccessible::LineBoundary, &start, &end).trimmed(), "ab");
+    QCOMPARE(start, 0);
+    // A paragraph is a line of the text, over all its parts.
+    QCOMPARE(text->textAtOffset(1, QAccessible::ParagraphBoundary, &start, &end), "ab\n");
+    QCOMPARE(text->textAtOffset(boundary + 5, QAccessible::ParagraphBoundary, &start, &end).size(),
+             text->characterCount() - 3);
+    QCOMPARE(start, 3);
+    QCOMPARE(end, text->characterCount());
+    QCOMPARE(box->role(), QAccessible::EditableText);
+    QVERIFY(box->state().editable && box->state().multiLine);
+    text->setSelection(0, 1, 4);
+    QCOMPARE(memo_->textCursor().selectedText(), "b" + QString(QChar::ParagraphSeparator) + "a");
+    QVERIFY(!text->characterRect(0).isEmpty());
   }
 };
 
