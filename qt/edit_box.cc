@@ -123,6 +123,16 @@ QString Accelerator(QKeySequence::StandardKey key) {
 
 bool Active() { return QAccessible::isActive(); }
 
+// Left or Right with a selection: where the desktop's keys are Windows', the
+// toolkit's box steps from the caret, elsewhere it goes to the selection's
+// edge. Qt names the scheme only through the bindings it gives: only X11's
+// bind Deselect, and only a Mac's move by words with Alt.
+bool StepsFromCaret() {
+  if (!QKeySequence::keyBindings(QKeySequence::Deselect).isEmpty()) return false;
+  return !QKeySequence::keyBindings(QKeySequence::MoveToPreviousWord)
+              .contains(QKeySequence(Qt::AltModifier | Qt::Key_Left));
+}
+
 // What assistive technology reads and writes of a box: its text, caret and
 // selection; a text written to it meets the same guard as a typed one.
 class EditBoxAccessible final : public QAccessibleWidget,
@@ -932,11 +942,15 @@ void EditBox::keyPressEvent(QKeyEvent* event) {
              event->matches(QKeySequence::SelectEndOfDocument)) {
     MoveCursor(Length(), true);
   } else if (event->matches(QKeySequence::MoveToNextChar)) {
-    MoveCursor(hasSelectedText() ? selectionEnd() : std::min(cursor_ + 1, Length()), false);
+    MoveCursor(
+        hasSelectedText() && !StepsFromCaret() ? selectionEnd() : std::min(cursor_ + 1, Length()),
+        false);
   } else if (event->matches(QKeySequence::SelectNextChar)) {
     MoveCursor(std::min(cursor_ + 1, Length()), true);
   } else if (event->matches(QKeySequence::MoveToPreviousChar)) {
-    MoveCursor(hasSelectedText() ? selectionStart() : std::max<qsizetype>(cursor_ - 1, 0), false);
+    MoveCursor(hasSelectedText() && !StepsFromCaret() ? selectionStart()
+                                                      : std::max<qsizetype>(cursor_ - 1, 0),
+               false);
   } else if (event->matches(QKeySequence::SelectPreviousChar)) {
     MoveCursor(std::max<qsizetype>(cursor_ - 1, 0), true);
   } else if (event->matches(QKeySequence::MoveToNextWord)) {
