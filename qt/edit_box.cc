@@ -834,6 +834,34 @@ void EditBox::paintEvent(QPaintEvent* /*event*/) {
     }
   }
   layout_.draw(&painter, top_left, selections, r);
+  // The toolkit's box lays out the whole line, so the characters just left
+  // of the view still show in the margin; the few that can reach it are
+  // laid out apart and end where the view begins.
+  if (slice_from_ > 0) {
+    qsizetype from = slice_from_;
+    for (qreal width = 0; from > 0 && width < kHorizontalMargin + max_advance_; --from) {
+      width += advances_[static_cast<unsigned char>(text_[static_cast<std::size_t>(from - 1)])];
+    }
+    QString shown = Decode(text_, from, slice_from_ - from);
+    for (QChar& c : shown) c = Shown(c);
+    QTextLayout lead(shown, font());
+    lead.setTextOption(layout_.textOption());
+    lead.beginLayout();
+    const QTextLine lead_line = lead.createLine();
+    lead.endLayout();
+    QList<QTextLayout::FormatRange> lead_selections;
+    if (hasSelectedText() && selectionStart() < slice_from_ && selectionEnd() > from) {
+      QTextLayout::FormatRange range;
+      range.start = static_cast<int>(std::max(selectionStart(), from) - from);
+      range.length = static_cast<int>(std::min(selectionEnd(), slice_from_) - from) - range.start;
+      range.format.setBackground(colours.brush(QPalette::Highlight));
+      range.format.setForeground(colours.brush(QPalette::HighlightedText));
+      lead_selections.append(range);
+    }
+    lead.draw(&painter,
+              QPointF(top_left) - QPointF(lead_line.cursorToX(static_cast<int>(shown.size())), 0),
+              lead_selections, r);
+  }
   if (cursor_visible_ && blink_on_ && (preedit_.isEmpty() || preedit_cursor_visible_) &&
       cursor_ >= slice_from_ && cursor_ <= slice_to_) {
     const int caret =
