@@ -723,7 +723,11 @@ void EditBox::EnsureCursorVisible() {
   }
   if (slice_to_ == n) {
     const int used = qRound(layout_.lineAt(0).naturalTextWidth()) + 1;
-    if (used - shift_ < width && (first_ > 0 || shift_ > 0)) place(n, width - 2);
+    // The toolkit's box aligns the text's drawn width, which takes in the
+    // last glyph's overhang, not the caret's place after it.
+    const int overhang =
+        used - 1 - x_of(static_cast<int>(layout_.text().size() + layout_.preeditAreaText().size()));
+    if (used - shift_ < width && (first_ > 0 || shift_ > 0)) place(n, width - 2 - overhang);
   }
 }
 
