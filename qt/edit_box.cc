@@ -761,23 +761,29 @@ qsizetype EditBox::PositionAt(QPoint point) const {
   const QRect line = LineRect();
   qreal x = point.x() - line.x() + shift_;
   if (x < 0) {
-    // Left of the laid-out part: counted back over the characters before it.
+    // Left of the laid-out part: counted back over the characters before it,
+    // to the nearer edge of the one under the point, the left on a tie, as
+    // the toolkit's hit test goes.
     qsizetype k = slice_from_;
+    qreal advance = 0;
     while (k > 0 && x < 0) {
-      x += advances_[static_cast<unsigned char>(text_[static_cast<std::size_t>(k - 1)])];
+      advance = advances_[static_cast<unsigned char>(text_[static_cast<std::size_t>(k - 1)])];
+      x += advance;
       --k;
     }
-    return k;
+    return x >= 0 && 2 * x > advance ? k + 1 : k;
   }
   const QTextLine text_line = layout_.lineAt(0);
   if (x > text_line.naturalTextWidth() && slice_to_ < Length()) {
     qreal sum = text_line.naturalTextWidth();
+    qreal advance = 0;
     qsizetype k = slice_to_;
     while (k < Length() && sum < x) {
-      sum += advances_[static_cast<unsigned char>(text_[static_cast<std::size_t>(k)])];
+      advance = advances_[static_cast<unsigned char>(text_[static_cast<std::size_t>(k)])];
+      sum += advance;
       ++k;
     }
-    return k;
+    return sum >= x && 2 * (sum - x) >= advance ? k - 1 : k;
   }
   qsizetype position = slice_from_ + text_line.xToCursor(x, QTextLine::CursorBetweenCharacters);
   // The input method's text is not the box's.
