@@ -126,9 +126,13 @@ bool Active() { return QAccessible::isActive(); }
 // Left or Right with a selection: where the desktop's keys are Windows', the
 // toolkit's box steps from the caret, elsewhere it goes to the selection's
 // edge. Qt names the scheme only through the bindings it gives: only X11's
-// bind Deselect, and only a Mac's move by words with Alt.
+// bind Deselect and the Emacs line keys (a desktop may take one of them
+// away, hardly all), and only a Mac's move by words with Alt.
 bool StepsFromCaret() {
-  if (!QKeySequence::keyBindings(QKeySequence::Deselect).isEmpty()) return false;
+  for (QKeySequence::StandardKey x11_only :
+       {QKeySequence::Deselect, QKeySequence::DeleteEndOfLine, QKeySequence::DeleteCompleteLine}) {
+    if (!QKeySequence::keyBindings(x11_only).isEmpty()) return false;
+  }
   return !QKeySequence::keyBindings(QKeySequence::MoveToPreviousWord)
               .contains(QKeySequence(Qt::AltModifier | Qt::Key_Left));
 }
