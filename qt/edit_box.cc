@@ -154,6 +154,20 @@ const CharacterWidths& CharacterWidthsFor(const QFont& font) {
   return *known.back().second;
 }
 
+// Left or Right with a selection: where the desktop's keys are Windows', the
+// toolkit's box steps from the caret, elsewhere it goes to the selection's
+// edge. Qt names the scheme only through the bindings it gives: only X11's
+// bind Deselect and the Emacs line keys (a desktop may take one of them
+// away, hardly all), and only a Mac's move by words with Alt.
+bool StepsFromCaret() {
+  for (QKeySequence::StandardKey x11_only :
+       {QKeySequence::Deselect, QKeySequence::DeleteEndOfLine, QKeySequence::DeleteCompleteLine}) {
+    if (!QKeySequence::keyBindings(x11_only).isEmpty()) return false;
+  }
+  return !QKeySequence::keyBindings(QKeySequence::MoveToPreviousWord)
+              .contains(QKeySequence(Qt::AltModifier | Qt::Key_Left));
+}
+
 // What assistive technology reads and writes of a box: its text, caret and
 // selection; a text written to it meets the same guard as a typed one.
 class EditBoxAccessible final : public QAccessibleWidget,
@@ -742,7 +756,11 @@ void EditBox::EnsureCursorVisible() {
   }
   if (slice_to_ == n) {
     const int used = qRound(layout_.lineAt(0).naturalTextWidth()) + 1;
-    if (used - shift_ < width && (first_ > 0 || shift_ > 0)) place(n, width - 2);
+    // The toolkit's box aligns the text's drawn width, which takes in the
+    // last glyph's overhang, not the caret's place after it.
+    const int overhang =
+        used - 1 - x_of(static_cast<int>(layout_.text().size() + layout_.preeditAreaText().size()));
+    if (used - shift_ < width && (first_ > 0 || shift_ > 0)) place(n, width - 2 - overhang);
   }
 }
 
@@ -776,23 +794,29 @@ qsizetype EditBox::PositionAt(QPoint point) const {
   const QRect line = LineRect();
   qreal x = point.x() - line.x() + shift_;
   if (x < 0) {
-    // Left of the laid-out part: counted back over the characters before it.
+    // Left of the laid-out part: counted back over the characters before it,
+    // to the nearer edge of the one under the point, the left on a tie, as
+    // the toolkit's hit test goes.
     qsizetype k = slice_from_;
+    qreal advance = 0;
     while (k > 0 && x < 0) {
-      x += Widths().of[static_cast<unsigned char>(text_[static_cast<std::size_t>(k - 1)])];
+      advance = Widths().of[static_cast<unsigned char>(text_[static_cast<std::size_t>(k - 1)])];
+      x += advance;
       --k;
     }
-    return k;
+    return x >= 0 && 2 * x > advance ? k + 1 : k;
   }
   const QTextLine text_line = layout_.lineAt(0);
   if (x > text_line.naturalTextWidth() && slice_to_ < Length()) {
     qreal sum = text_line.naturalTextWidth();
+    qreal advance = 0;
     qsizetype k = slice_to_;
     while (k < Length() && sum < x) {
-      sum += Widths().of[static_cast<unsigned char>(text_[static_cast<std::size_t>(k)])];
+      advance = Widths().of[static_cast<unsigned char>(text_[static_cast<std::size_t>(k)])];
+      sum += advance;
       ++k;
     }
-    return k;
+    return sum >= x && 2 * (sum - x) >= advance ? k - 1 : k;
   }
   qsizetype position = slice_from_ + text_line.xToCursor(x, QTextLine::CursorBetweenCharacters);
   // The input method's text is not the box's.
@@ -853,6 +877,34 @@ void EditBox::paintEvent(QPaintEvent* /*event*/) {
     }
   }
   layout_.draw(&painter, top_left, selections, r);
+  // The toolkit's box lays out the whole line, so the characters just left
+  // of the view still show in the margin; the few that can reach it are
+  // laid out apart and end where the view begins.
+  if (slice_from_ > 0) {
+    qsizetype from = slice_from_;
+    for (qreal width = 0; from > 0 && width < kHorizontalMargin + Widths().max; --from) {
+      width += Widths().of[static_cast<unsigned char>(text_[static_cast<std::size_t>(from - 1)])];
+    }
+    QString shown = Decode(text_, from, slice_from_ - from);
+    for (QChar& c : shown) c = Shown(c);
+    QTextLayout lead(shown, font());
+    lead.setTextOption(layout_.textOption());
+    lead.beginLayout();
+    const QTextLine lead_line = lead.createLine();
+    lead.endLayout();
+    QList<QTextLayout::FormatRange> lead_selections;
+    if (hasSelectedText() && selectionStart() < slice_from_ && selectionEnd() > from) {
+      QTextLayout::FormatRange range;
+      range.start = static_cast<int>(std::max(selectionStart(), from) - from);
+      range.length = static_cast<int>(std::min(selectionEnd(), slice_from_) - from) - range.start;
+      range.format.setBackground(colours.brush(QPalette::Highlight));
+      range.format.setForeground(colours.brush(QPalette::HighlightedText));
+      lead_selections.append(range);
+    }
+    lead.draw(&painter,
+              QPointF(top_left) - QPointF(lead_line.cursorToX(static_cast<int>(shown.size())), 0),
+              lead_selections, r);
+  }
   if (cursor_visible_ && blink_on_ && (preedit_.isEmpty() || preedit_cursor_visible_) &&
       cursor_ >= slice_from_ && cursor_ <= slice_to_) {
     const int caret =
@@ -961,11 +1013,15 @@ void EditBox::keyPressEvent(QKeyEvent* event) {
              event->matches(QKeySequence::SelectEndOfDocument)) {
     MoveCursor(Length(), true);
   } else if (event->matches(QKeySequence::MoveToNextChar)) {
-    MoveCursor(hasSelectedText() ? selectionEnd() : std::min(cursor_ + 1, Length()), false);
+    MoveCursor(
+        hasSelectedText() && !StepsFromCaret() ? selectionEnd() : std::min(cursor_ + 1, Length()),
+        false);
   } else if (event->matches(QKeySequence::SelectNextChar)) {
     MoveCursor(std::min(cursor_ + 1, Length()), true);
   } else if (event->matches(QKeySequence::MoveToPreviousChar)) {
-    MoveCursor(hasSelectedText() ? selectionStart() : std::max<qsizetype>(cursor_ - 1, 0), false);
+    MoveCursor(hasSelectedText() && !StepsFromCaret() ? selectionStart()
+                                                      : std::max<qsizetype>(cursor_ - 1, 0),
+               false);
   } else if (event->matches(QKeySequence::SelectPreviousChar)) {
     MoveCursor(std::max<qsizetype>(cursor_ - 1, 0), true);
   } else if (event->matches(QKeySequence::MoveToNextWord)) {
