@@ -147,7 +147,12 @@ QFont DescriptionFont(int pixel_size, bool bold) {
   // by a ninth at 11 pixels and by a seventh at 13.
   int stretch = QFont::Unstretched;
   if (bold) stretch = pixel_size >= 13 ? 114 : 111;
-  QFont font(QStringLiteral("MS Sans Serif"));
+  // The stand-in is asked for by name first: the widths above are its own,
+  // and looking for MS Sans Serif, which a Linux desktop never has, made the
+  // font database search its fallbacks at every start. Where it is missing,
+  // MS Sans Serif's other look-alikes stand in (see the substitutions).
+  QFont font;
+  font.setFamilies({QStringLiteral("Liberation Sans"), QStringLiteral("MS Sans Serif")});
   font.setPixelSize(pixel_size);
   font.setWeight(bold ? QFont::Bold : QFont::Normal);
   font.setStretch(stretch);
