@@ -21,6 +21,13 @@
 #include "qt/text_input.h"
 #include "window/form_description.h"
 
+// The window's texts are its own Russian words and are never translated:
+// they go to the controls as they stand, without a look-up in the toolkit's
+// translations, which are loaded for the toolkit's own texts.
+static QString FormText(const char* text, const char* /*disambiguation*/) {
+  return QString::fromUtf8(text);
+}
+
 // The generated form names its parameter after the window, like the global.
 #if defined(__GNUC__)
 #pragma GCC diagnostic push
