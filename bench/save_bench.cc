@@ -22,7 +22,6 @@
 #include <QClipboard>
 #include <QDir>
 #include <QFile>
-#include "qt/edit_box.h"
 #include <QPlainTextEdit>
 #include <QTabWidget>
 #include <QTemporaryDir>

@@ -5,7 +5,6 @@
 #include <QFrame>
 #include <QGroupBox>
 #include <QLabel>
-#include "qt/edit_box.h"
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStackedWidget>
@@ -16,6 +15,7 @@
 #include <memory>
 #include <string>
 
+#include "qt/edit_box.h"
 #include "qt/memo_edit.h"
 #include "qt/test_support.h"
 #include "window/form_description.h"

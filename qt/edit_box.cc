@@ -1110,16 +1110,22 @@ void EditBox::inputMethodEvent(QInputMethodEvent* event) {
       case QInputMethodEvent::Selection:
         setSelection(attribute.start, attribute.length);
         break;
+      // An input method's positions are its own word: they are held to
+      // the text they speak of.
       case QInputMethodEvent::Cursor:
-        preedit_cursor_ = attribute.start;
+        preedit_cursor_ =
+            std::clamp(attribute.start, 0, static_cast<int>(event->preeditString().size()));
         preedit_cursor_visible_ = attribute.length != 0;
         break;
       case QInputMethodEvent::TextFormat: {
         const QTextCharFormat format = attribute.value.value<QTextFormat>().toCharFormat();
-        if (format.isValid()) {
+        const int size = static_cast<int>(event->preeditString().size());
+        const int start = std::clamp(attribute.start, 0, size);
+        const int length = std::clamp(attribute.length, 0, size - start);
+        if (format.isValid() && length > 0) {
           QTextLayout::FormatRange range;
-          range.start = attribute.start;
-          range.length = attribute.length;
+          range.start = start;
+          range.length = length;
           range.format = format;
           preedit_formats_.append(range);
         }

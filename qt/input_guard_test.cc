@@ -8,7 +8,6 @@
 #include <QGroupBox>
 #include <QInputMethodEvent>
 #include <QLabel>
-#include "qt/edit_box.h"
 #include <QMimeData>
 #include <QRadioButton>
 #include <QTest>

@@ -1,10 +1,12 @@
 // Bad input and file-system faults through the real window: a failure box,
 // never a crash, every value kept, and the next save works once the fault
 // is gone.
+#include <QAccessible>
+#include <QAccessibleEditableTextInterface>
 #include <QClipboard>
 #include <QDir>
 #include <QFile>
-#include "qt/edit_box.h"
+#include <QInputMethodEvent>
 #include <QTest>
 
 #if !defined(_WIN32)
@@ -17,6 +19,7 @@
 #endif
 
 #include "passport/passport.h"
+#include "qt/edit_box.h"
 #include "qt/memo_edit.h"
 #include "qt/test_support.h"
 
@@ -110,6 +113,46 @@ class RobustnessTest : public QObject {
     const QByteArray file = dir.Read("550000.txt");
     QCOMPARE(file.size(), WindowDriver::FileOf(expected).size());
     QCOMPARE(file, WindowDriver::FileOf(expected));
+  }
+
+  // Positions from an input method or assistive technology are theirs to
+  // get wrong: held to the text, they change only what they can reach.
+  void outOfRangePositionsStayInTheText() {
+    auto* box = window_->Find<EditBox>("Title");
+    window_->ShowPage(0);
+    box->setFocus();
+    QVERIFY(box->setText(QStringLiteral("Часы")));
+    const auto format = [] {
+      QTextCharFormat underline;
+      underline.setFontUnderline(true);
+      return underline;
+    }();
+    QInputMethodEvent composing(QStringLiteral("абв"),
+                                {{QInputMethodEvent::Cursor, 99, 1, {}},
+                                 {QInputMethodEvent::TextFormat, -5, 1000, format}});
+    QApplication::sendEvent(box, &composing);
+    QVERIFY(!box->grab().isNull());
+    QCOMPARE(box->text(), QStringLiteral("Часы"));
+
+    QInputMethodEvent commit;
+    commit.setCommitString(QStringLiteral("x"), -1000, 5000);
+    QApplication::sendEvent(box, &commit);
+    QCOMPARE(box->text(), QStringLiteral("x"));
+
+    QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(box);
+    accessible->editableTextInterface()->replaceText(-5, 1000, QStringLiteral("Часы"));
+    accessible->editableTextInterface()->deleteText(50, 52);
+    QCOMPARE(box->text(), QStringLiteral("Часы"));
+    accessible->textInterface()->setSelection(0, -3, 100000);
+    QCOMPARE(box->selectedText(), QStringLiteral("Часы"));
+    accessible->textInterface()->setCursorPosition(-9);
+    QCOMPARE(box->cursorPosition(), 0);
+    QVERIFY(accessible->textInterface()->characterRect(1000000).isEmpty());
+    const int far = accessible->textInterface()->offsetAtPoint(QPoint(-100000, -100000));
+    QVERIFY(far >= 0 && far <= 4);
+    QVERIFY(!box->grab().isNull());
+    QCOMPARE(QByteArray::fromStdString(window_->form().ReadText("Title")),
+             QByteArray("\xD7\xE0\xF1\xFB"));
   }
 
   void longIdentifierIsRefusedWithoutWriting() {

@@ -2,13 +2,13 @@
 // files for the README: screenshots DIR [SCALE]. At a scale other than 1
 // the files are named page-N@SCALEx.png and hold the window's device pixels.
 #include <QDir>
-#include "qt/edit_box.h"
 #include <QPlainTextEdit>
 #include <QRadioButton>
 #include <QTabWidget>
 #include <cstdio>
 
 #include "qt/application.h"
+#include "qt/edit_box.h"
 #include "qt/tform1.h"
 
 int main(int argc, char** argv) {

@@ -7,7 +7,6 @@
 #include <QGroupBox>
 #include <QImage>
 #include <QLabel>
-#include "qt/edit_box.h"
 #include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
@@ -26,6 +25,7 @@
 #include <string_view>
 
 #include "passport/passport.h"
+#include "qt/edit_box.h"
 #include "qt/memo_edit.h"
 #include "qt/test_support.h"
 #include "qt/tform1.h"
