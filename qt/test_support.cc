@@ -10,6 +10,7 @@
 #include <QTimer>
 
 #include "passport/cp1251.h"
+#include "window/complete_fill.h"
 
 BoxRecorder::BoxRecorder() {
   Application()->SetMessageBoxHook(
@@ -99,8 +100,6 @@ class MemoryLayer : public passport::FileLayer {
   QByteArray bytes;
 };
 
-std::string B(const char* utf8) { return W(utf8).toStdString(); }
-
 }  // namespace
 
 WindowDriver::WindowDriver() : form_(std::make_unique<TForm1>()) {
@@ -154,56 +153,15 @@ void WindowDriver::Press(Qt::Key key, Qt::KeyboardModifiers modifiers) {
 }
 
 void WindowDriver::FillComplete() {
-  Type("ID", "550000");
-  ShowPage(0);
-  Type("Title", "Солнечные часы");
-  Click("rsub3");
-  Type("descr1", "ab");
-  Press(Qt::Key_Return);
-  Type("descr1", "c");
-  Type("descr2", "Осмотреть модель");
-  Type("pubemail", "sun@example.org");
-  ShowPage(1);
-  Click("rind");
-  Type("indf", "Иванов");
-  Type("indi", "Пётр");
-  ShowPage(2);
-  Type("tchf", "Смирнова");
-  Type("tchi", "Анна");
-  Type("tcho", "Сергеевна");
-  Type("tchjob", "учитель");
-  Type("tchindex", "123456");
-  Type("tchaddress", "ул. Школьная, 1");
-  ShowPage(3);
-  Type("schname", "Школа № 1");
-  Type("schdir", "Петров Иван Иванович");
-  Type("schindex", "123456");
-  Type("schaddress", "ул. Школьная, 1");
+  complete_fill::Fill([this](int page) { ShowPage(page); },
+                      [this](const char* control, const std::string& utf8) {
+                        Type(control, QString::fromStdString(utf8));
+                      },
+                      [this] { Press(Qt::Key_Return); },
+                      [this](const char* control) { Click(control); });
 }
 
-passport::WorkPassport WindowDriver::CompleteRecord() {
-  passport::WorkPassport p;
-  p.ID = "550000";
-  p.Title = B("Солнечные часы");
-  p.rsub3 = true;
-  p.descr1 = "ab\r\nc";
-  p.descr2 = B("Осмотреть модель");
-  p.pubemail = "sun@example.org";
-  p.rind = true;
-  p.indf = B("Иванов");
-  p.indi = B("Пётр");
-  p.tchf = B("Смирнова");
-  p.tchi = B("Анна");
-  p.tcho = B("Сергеевна");
-  p.tchjob = B("учитель");
-  p.tchindex = "123456";
-  p.tchaddress = B("ул. Школьная, 1");
-  p.schname = B("Школа № 1");
-  p.schdir = B("Петров Иван Иванович");
-  p.schindex = "123456";
-  p.schaddress = B("ул. Школьная, 1");
-  return p;
-}
+passport::WorkPassport WindowDriver::CompleteRecord() { return complete_fill::Record(); }
 
 QByteArray WindowDriver::FileOf(const passport::WorkPassport& passport) {
   MemoryLayer layer;

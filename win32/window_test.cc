@@ -18,6 +18,7 @@
 #include "win32/accessibility.h"
 #include "win32/application.h"
 #include "win32/tform1.h"
+#include "window/complete_fill.h"
 #include "window/form_description.h"
 #include "window/title.h"
 
@@ -234,55 +235,13 @@ class WindowTest : public ::testing::Test {
   }
   // Fills every mandatory field of an individual work of section 3.
   void FillComplete() {
-    Type("ID", u"550000");
-    ShowPage(0);
-    Type("Title", u"Солнечные часы");
-    Click("rsub3");
-    Type("descr1", u"ab");
-    Press(VK_RETURN);
-    Type("descr1", u"c");
-    Type("descr2", u"Осмотреть модель");
-    Type("pubemail", u"sun@example.org");
-    ShowPage(1);
-    Click("rind");
-    Type("indf", u"Иванов");
-    Type("indi", u"Пётр");
-    ShowPage(2);
-    Type("tchf", u"Смирнова");
-    Type("tchi", u"Анна");
-    Type("tcho", u"Сергеевна");
-    Type("tchjob", u"учитель");
-    Type("tchindex", u"123456");
-    Type("tchaddress", u"ул. Школьная, 1");
-    ShowPage(3);
-    Type("schname", u"Школа № 1");
-    Type("schdir", u"Петров Иван Иванович");
-    Type("schindex", u"123456");
-    Type("schaddress", u"ул. Школьная, 1");
+    complete_fill::Fill([this](int page) { ShowPage(page); },
+                        [this](const char* control, const std::string& utf8) {
+                          Type(control, passport::cp1251::ToUtf16(W(utf8.c_str())));
+                        },
+                        [] { Press(VK_RETURN); }, [this](const char* control) { Click(control); });
   }
-  static passport::WorkPassport CompleteRecord() {
-    passport::WorkPassport p;
-    p.ID = "550000";
-    p.Title = W("Солнечные часы");
-    p.rsub3 = true;
-    p.descr1 = "ab\r\nc";
-    p.descr2 = W("Осмотреть модель");
-    p.pubemail = "sun@example.org";
-    p.rind = true;
-    p.indf = W("Иванов");
-    p.indi = W("Пётр");
-    p.tchf = W("Смирнова");
-    p.tchi = W("Анна");
-    p.tcho = W("Сергеевна");
-    p.tchjob = W("учитель");
-    p.tchindex = "123456";
-    p.tchaddress = W("ул. Школьная, 1");
-    p.schname = W("Школа № 1");
-    p.schdir = W("Петров Иван Иванович");
-    p.schindex = "123456";
-    p.schaddress = W("ул. Школьная, 1");
-    return p;
-  }
+  static passport::WorkPassport CompleteRecord() { return complete_fill::Record(); }
 
   std::unique_ptr<TForm1> form_;
 };
