@@ -285,26 +285,15 @@ EditBox::Taken EditBox::Guard(QString text, qsizetype from, qsizetype to) const 
   Taken taken{from, to, {}, 0};
   // The box holds one line: of a pasted text, its first.
   if (const qsizetype cut = FirstBreak(text); cut >= 0) text.truncate(cut);
-  if (FitsWindows1251(text)) {
-    taken.bytes = Encode(text);
-    return taken;
-  }
   // A decomposed letter is taken composed; a mark typed after its letter is
   // composed with the letter already in the box.
-  const QString composed = ComposedForBox(text);
-  if (FitsWindows1251(composed)) {
-    taken.bytes = Encode(composed);
+  const BoxEntry entry = EnterIntoBox(text, from > 0 ? At(text_, from - 1) : QChar());
+  if (entry.refused != 0) {
+    taken.refused = entry.refused;
     return taken;
   }
-  if (from > 0) {
-    const QString joined = ComposedForBox(At(text_, from - 1) + text);
-    if (FitsWindows1251(joined)) {
-      taken.from = from - 1;
-      taken.bytes = Encode(joined);
-      return taken;
-    }
-  }
-  taken.refused = FirstRefused(composed);
+  if (entry.takes_before) --taken.from;
+  taken.bytes = Encode(entry.text);
   return taken;
 }
 

@@ -312,13 +312,13 @@ void MemoEdit::KeyPress(QKeyEvent* event) {
         return;
       }
     }
-    const QString composed = ComposedForBox(typed);
-    if (!FitsWindows1251(composed)) {
-      Refuse(FirstRefused(composed));
+    const BoxEntry entry = EnterIntoBox(typed);
+    if (entry.refused != 0) {
+      Refuse(entry.refused);
       event->accept();
       return;
     }
-    textCursor().insertText(composed);
+    textCursor().insertText(entry.text);
     event->accept();
     return;
   }
@@ -364,12 +364,12 @@ void MemoEdit::inputMethodEvent(QInputMethodEvent* event) {
     Settle();
     return;
   }
-  const QString composed = ComposedForBox(commit);
+  const BoxEntry entry = EnterIntoBox(commit);
   QInputMethodEvent taken(event->preeditString(), event->attributes());
-  if (FitsWindows1251(composed)) {
-    taken.setCommitString(composed, event->replacementStart(), event->replacementLength());
+  if (entry.refused == 0) {
+    taken.setCommitString(entry.text, event->replacementStart(), event->replacementLength());
   } else {
-    Refuse(FirstRefused(composed));
+    Refuse(entry.refused);
   }
   QPlainTextEdit::inputMethodEvent(&taken);
   Settle();
@@ -377,14 +377,12 @@ void MemoEdit::inputMethodEvent(QInputMethodEvent* event) {
 
 void MemoEdit::insertFromMimeData(const QMimeData* source) {
   if (source == nullptr || isReadOnly()) return;
-  QString text = source->text();
-  if (!FitsWindows1251(text)) {
-    text = ComposedForBox(text);
-    if (!FitsWindows1251(text)) {
-      Refuse(FirstRefused(text));
-      return;
-    }
+  BoxEntry entry = EnterIntoBox(source->text());
+  if (entry.refused != 0) {
+    Refuse(entry.refused);
+    return;
   }
+  const QString text = std::move(entry.text);
   if (text.isNull()) return;
   // Qt would build the pasted text into a document of its own first and then
   // copy that in, holding the text's blocks twice at the peak; the cursor
@@ -478,22 +476,15 @@ void MemoEdit::Write(int from, int to, const QString& text) {
   const int length = document()->characterCount() - 1;
   from = std::clamp(from, 0, length);
   to = std::clamp(to, from, length);
-  QString taken = text;
-  if (!FitsWindows1251(taken)) {
-    taken = ComposedForBox(text);
-    // A combining mark written on its own may complete the letter before it.
-    if (!FitsWindows1251(taken) && from > 0 && from == to) {
-      const QString joined = ComposedForBox(QString(document()->characterAt(from - 1)) + text);
-      if (FitsWindows1251(joined)) {
-        --from;
-        taken = joined;
-      }
-    }
-    if (!FitsWindows1251(taken)) {
-      Refuse(FirstRefused(taken));
-      return;
-    }
+  // A combining mark written on its own may complete the letter before it.
+  const BoxEntry entry =
+      EnterIntoBox(text, from > 0 && from == to ? document()->characterAt(from - 1) : QChar());
+  if (entry.refused != 0) {
+    Refuse(entry.refused);
+    return;
   }
+  if (entry.takes_before) --from;
+  const QString& taken = entry.text;
   // One undo step, as a paste is; the caret stays where the user left it.
   QTextCursor cursor(document());
   cursor.setPosition(from);

@@ -31,6 +31,17 @@ char32_t FirstRefused(const QString& text) {
   return CharacterAt(view, FindRefused(view));
 }
 
+BoxEntry EnterIntoBox(const QString& text, QChar before) {
+  if (FitsWindows1251(text)) return {text};
+  QString composed = ComposedForBox(text);
+  if (FitsWindows1251(composed)) return {std::move(composed)};
+  if (!before.isNull()) {
+    QString joined = ComposedForBox(before + text);
+    if (FitsWindows1251(joined)) return {std::move(joined), true};
+  }
+  return {QString(), false, FirstRefused(composed)};
+}
+
 RefusalBalloon::RefusalBalloon() : QLabel(nullptr, Qt::ToolTip | Qt::FramelessWindowHint) {
   setObjectName(QStringLiteral("RefusalBalloon"));
   setForegroundRole(QPalette::ToolTipText);

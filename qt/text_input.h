@@ -23,6 +23,21 @@ QString ComposedForBox(const QString& text);
 /// hold one.
 char32_t FirstRefused(const QString& text);
 
+/// What a box takes of |text|: the text itself or composed, or the first
+/// character that refuses it.
+struct BoxEntry {
+  QString text;
+  /// Whether |text| takes in the character before it, as a combining mark
+  /// completes the letter already in the box.
+  bool takes_before = false;
+  char32_t refused = 0;
+};
+
+/// The guard every way into a box goes through: |text| as it stands where
+/// it fits, else composed, else composed with |before|, the character in
+/// front of where it goes (null where nothing may join it).
+BoxEntry EnterIntoBox(const QString& text, QChar before = QChar());
+
 /// The short note under a box that says why it refused a character; it
 /// stays until the user's next key, click or change of focus. Screen readers
 /// hear it as a notification.
