@@ -349,14 +349,23 @@ void EditBox::ApplyRaw(qsizetype from, qsizetype to, const std::string& bytes) {
     if (Active()) NotifyInserted(from, bytes);
   }
   const qsizetype before = cursor_;
+  const bool had_selection = hasSelectedText();
   cursor_ = anchor_ = from + static_cast<qsizetype>(bytes.size());
+  TextReplaced(before, had_selection);
+}
+
+// What follows every change of the text, the caret after it and nothing
+// selected: the view, the screen, the input method, the signals and
+// assistive technology.
+void EditBox::TextReplaced(qsizetype cursor_before, bool had_selection) {
   InvalidateLayout();
   EnsureCursorVisible();
   blink_on_ = true;
   update();
   UpdateMicroFocus();
   emit textChanged();
-  if (before != cursor_) emit cursorPositionChanged(before, cursor_);
+  if (cursor_before != cursor_) emit cursorPositionChanged(cursor_before, cursor_);
+  if (had_selection) emit selectionChanged();
   if (Active()) NotifyCursor();
 }
 
@@ -379,13 +388,7 @@ bool EditBox::setText(const QString& text) {
   cursor_ = anchor_ = Length();
   first_ = 0;
   shift_ = 0;
-  InvalidateLayout();
-  EnsureCursorVisible();
-  update();
-  UpdateMicroFocus();
-  emit textChanged();
-  if (before != cursor_) emit cursorPositionChanged(before, cursor_);
-  if (had_selection) emit selectionChanged();
+  TextReplaced(before, had_selection);
   return true;
 }
 
@@ -593,18 +596,19 @@ void EditBox::initStyleOption(QStyleOptionFrame* option) const {
   option->features = QStyleOptionFrame::None;
 }
 
-QRect EditBox::LineRect() const {
+QRect EditBox::TextArea() const {
   QStyleOptionFrame panel;
   initStyleOption(&panel);
-  const QRect r = style()->subElementRect(QStyle::SE_LineEditContents, &panel, this);
-  const QFontMetrics metrics = fontMetrics();
-  // As tall as the shown characters with an x, as the toolkit's box counts.
+  return style()->subElementRect(QStyle::SE_LineEditContents, &panel, this);
+}
+
+int EditBox::LineWidth() const { return std::max(1, TextArea().width() - 2 * kHorizontalMargin); }
+
+QRect EditBox::LineRect() const {
+  const QRect r = TextArea();
   Relayout();
-  QString shown = layout_.text();
-  shown += u'x';
-  const int height = std::max(metrics.boundingRect(shown).height(), metrics.height());
-  const int top = r.y() + (r.height() - height + 1) / 2;
-  return {r.x() + kHorizontalMargin, top, std::max(1, r.width() - 2 * kHorizontalMargin), height};
+  const int top = r.y() + (r.height() - line_height_ + 1) / 2;
+  return {r.x() + kHorizontalMargin, top, LineWidth(), line_height_};
 }
 
 const CharacterWidths& EditBox::Widths() const {
@@ -631,14 +635,8 @@ void EditBox::InvalidateLayout() { layout_valid_ = false; }
 void EditBox::Relayout() const {
   if (layout_valid_) return;
   layout_valid_ = true;
-  // The box's whole width is asked for without a second layout: its text
-  // area, found with a one-character guess at the height.
-  QStyleOptionFrame panel;
-  initStyleOption(&panel);
-  const QRect r = style()->subElementRect(QStyle::SE_LineEditContents, &panel, this);
-  const qreal width = std::max(1, r.width() - 2 * kHorizontalMargin) + shift_;
   slice_from_ = std::min(first_, Length());
-  slice_to_ = SliceEnd(slice_from_, width);
+  slice_to_ = SliceEnd(slice_from_, LineWidth() + shift_);
   QString shown(slice_to_ - slice_from_, Qt::Uninitialized);
   QChar* out = shown.data();
   for (qsizetype i = slice_from_; i < slice_to_; ++i) out[i - slice_from_] = Shown(At(text_, i));
@@ -662,9 +660,12 @@ void EditBox::Relayout() const {
   }
   layout_.setFormats(formats);
   layout_.beginLayout();
-  QTextLine line = layout_.createLine();
+  layout_.createLine();
   layout_.endLayout();
-  (void)line;
+  // The line is as tall as the shown characters with an x, as the toolkit's
+  // box counts it.
+  const QFontMetrics metrics = fontMetrics();
+  line_height_ = std::max(metrics.boundingRect(shown + u'x').height(), metrics.height());
 }
 
 // Keeps the caret in view as the toolkit's box does: a text that fits shows
@@ -672,10 +673,7 @@ void EditBox::Relayout() const {
 // standing at the edge it crossed, and a text that ends short of the right
 // edge is drawn up to it.
 void EditBox::EnsureCursorVisible() {
-  QStyleOptionFrame panel;
-  initStyleOption(&panel);
-  const QRect r = style()->subElementRect(QStyle::SE_LineEditContents, &panel, this);
-  const int width = std::max(1, r.width() - 2 * kHorizontalMargin);
+  const int width = LineWidth();
   const qsizetype n = Length();
   if (n == 0 && preedit_.isEmpty()) {
     first_ = 0;
@@ -850,19 +848,23 @@ void EditBox::paintEvent(QPaintEvent* /*event*/) {
       line.topLeft() - QPoint(shift_, qRound(text_line.ascent()) - fontMetrics().ascent());
   const QPalette& colours = palette();
   painter.setPen(colours.text().color());
+  const auto selected = [&colours](int start, int length) {
+    QTextLayout::FormatRange range;
+    range.start = start;
+    range.length = length;
+    range.format.setBackground(colours.brush(QPalette::Highlight));
+    range.format.setForeground(colours.brush(QPalette::HighlightedText));
+    return range;
+  };
   QList<QTextLayout::FormatRange> selections;
   if (hasSelectedText()) {
     const qsizetype from = std::clamp(selectionStart(), slice_from_, slice_to_);
     const qsizetype to = std::clamp(selectionEnd(), slice_from_, slice_to_);
     if (to > from) {
-      QTextLayout::FormatRange range;
-      range.start = static_cast<int>(from - slice_from_);
+      int start = static_cast<int>(from - slice_from_);
       // The input method's text at the caret inside the selection moves it on.
-      if (!preedit_.isEmpty() && cursor_ <= from) range.start += static_cast<int>(preedit_.size());
-      range.length = static_cast<int>(to - from);
-      range.format.setBackground(colours.brush(QPalette::Highlight));
-      range.format.setForeground(colours.brush(QPalette::HighlightedText));
-      selections.append(range);
+      if (!preedit_.isEmpty() && cursor_ <= from) start += static_cast<int>(preedit_.size());
+      selections.append(selected(start, static_cast<int>(to - from)));
     }
   }
   layout_.draw(&painter, top_left, selections, r);
@@ -883,12 +885,10 @@ void EditBox::paintEvent(QPaintEvent* /*event*/) {
     lead.endLayout();
     QList<QTextLayout::FormatRange> lead_selections;
     if (hasSelectedText() && selectionStart() < slice_from_ && selectionEnd() > from) {
-      QTextLayout::FormatRange range;
-      range.start = static_cast<int>(std::max(selectionStart(), from) - from);
-      range.length = static_cast<int>(std::min(selectionEnd(), slice_from_) - from) - range.start;
-      range.format.setBackground(colours.brush(QPalette::Highlight));
-      range.format.setForeground(colours.brush(QPalette::HighlightedText));
-      lead_selections.append(range);
+      const qsizetype start = std::max(selectionStart(), from);
+      lead_selections.append(
+          selected(static_cast<int>(start - from),
+                   static_cast<int>(std::min(selectionEnd(), slice_from_) - start)));
     }
     lead.draw(&painter,
               QPointF(top_left) - QPointF(lead_line.cursorToX(static_cast<int>(shown.size())), 0),

@@ -158,7 +158,13 @@ class EditBox : public QWidget {
   void SelectWordAt(qsizetype position);
   void CopyToSelection() const;
 
+  void TextReplaced(qsizetype cursor_before, bool had_selection);
+
   // Layout of the visible part.
+  /// The style's text area of the box, inside its frame.
+  QRect TextArea() const;
+  /// How wide the line of text is drawn, within the area's margins.
+  int LineWidth() const;
   QRect LineRect() const;
   void EnsureCursorVisible();
   void Relayout() const;
@@ -195,6 +201,7 @@ class EditBox : public QWidget {
   mutable qsizetype slice_from_ = 0;
   mutable qsizetype slice_to_ = -1;
   mutable bool layout_valid_ = false;
+  mutable int line_height_ = 0;
   // Shared by every box with the same font; found when first needed.
   mutable const CharacterWidths* advances_ = nullptr;
 
