@@ -253,11 +253,15 @@ std::string ReadFile(const QString& name) {
   return file.readAll().toStdString();
 }
 
-// Where two byte strings first differ, for the report of a wrong file.
-std::size_t FirstDifference(const std::string& a, const std::string& b) {
+// Whether the saved file is |expected|; where it is not, says from which
+// byte on it differs.
+bool FileIs(const std::string& written, const std::string& expected) {
+  if (written == expected) return true;
   std::size_t i = 0;
-  while (i < a.size() && i < b.size() && a[i] == b[i]) ++i;
-  return i;
+  while (i < written.size() && i < expected.size() && written[i] == expected[i]) ++i;
+  std::fprintf(stderr, "save_bench: the file differs from byte %zu (%zu bytes, %zu expected)\n", i,
+               written.size(), expected.size());
+  return false;
 }
 
 // The application's boxes, recorded with the moment each was asked for.
@@ -288,6 +292,15 @@ bool IsResultBox(const ShownBox& box) {
   return box.flags == passport::kMbIconInformation &&
          box.caption == QStringLiteral("Результат сохранения электронного паспорта работы") &&
          box.text == QStringLiteral("Электронный паспорт работы сохранен в файле 550000.txt");
+}
+
+// Whether |save| gave the result box as the |count|th box shown; where it did
+// not, says what the last box said.
+bool GaveResultBox(const BoxRecorder& boxes, int count, const std::string& save) {
+  if (boxes.count == count && IsResultBox(boxes.last)) return true;
+  std::fprintf(stderr, "save_bench: %s gave no result box: %s\n", save.c_str(),
+               qPrintable(boxes.last.text.left(200)));
+  return false;
 }
 
 // The window shown on the offscreen screen, with a user's hands.
@@ -387,20 +400,12 @@ int Clicks(int count) {
     const int before = boxes.count;
     const Clock::time_point start = Clock::now();
     QTest::mouseClick(button, Qt::LeftButton, {}, button->rect().center());
-    if (boxes.count != before + 1 || !IsResultBox(boxes.last)) {
-      std::fprintf(stderr, "save_bench: click %d gave no result box: %s\n", i,
-                   qPrintable(boxes.last.text));
-      return 1;
-    }
+    if (!GaveResultBox(boxes, before + 1, "click " + std::to_string(i))) return 1;
     if (i >= 0) click_to_box.push_back(Microseconds(boxes.last.at - start));
     window.Settle();
   }
   const std::string written = ReadFile("550000.txt");
-  if (written != expected) {
-    std::fprintf(stderr, "save_bench: the file differs from byte %zu (%zu bytes, %zu expected)\n",
-                 FirstDifference(written, expected), written.size(), expected.size());
-    return 1;
-  }
+  if (!FileIs(written, expected)) return 1;
 
   std::vector<double> snapshot, validate, write;
   for (int i = -5; i < count; ++i) {
@@ -489,17 +494,9 @@ int Large(int mib) {
   window.Settle();
   const Clock::time_point s2 = Clock::now();
   const long after_save_kib = StatusKib("VmHWM");
-  if (boxes.count != 1 || !IsResultBox(boxes.last)) {
-    std::fprintf(stderr, "save_bench: the large save gave no result box: %s\n",
-                 qPrintable(boxes.last.text.left(200)));
-    return 1;
-  }
+  if (!GaveResultBox(boxes, 1, "the large save")) return 1;
   const std::string written = ReadFile("550000.txt");
-  const bool file_ok = written == expected;
-  if (!file_ok) {
-    std::fprintf(stderr, "save_bench: the file differs from byte %zu (%zu bytes, %zu expected)\n",
-                 FirstDifference(written, expected), written.size(), expected.size());
-  }
+  const bool file_ok = FileIs(written, expected);
 
   // The parts of the save on their own: reading the window, writing the file.
   const Clock::time_point c0 = Clock::now();
@@ -632,17 +629,9 @@ int Text(const std::string& box, double mib, const std::string& shape) {
   const Clock::time_point s0 = Clock::now();
   QTest::mouseClick(button, Qt::LeftButton, {}, button->rect().center());
   const double save_ms = Milliseconds(Clock::now() - s0);
-  if (boxes.count != 1 || !IsResultBox(boxes.last)) {
-    std::fprintf(stderr, "save_bench: the save gave no result box: %s\n",
-                 qPrintable(boxes.last.text.left(200)));
-    return 1;
-  }
+  if (!GaveResultBox(boxes, 1, "the save")) return 1;
   const std::string written = ReadFile("550000.txt");
-  const bool file_ok = written == expected;
-  if (!file_ok) {
-    std::fprintf(stderr, "save_bench: the file differs from byte %zu (%zu bytes, %zu expected)\n",
-                 FirstDifference(written, expected), written.size(), expected.size());
-  }
+  const bool file_ok = FileIs(written, expected);
   std::printf(
       "box=%s mib=%g shape=%s kept_bytes=%zu paste_ms=%.1f key_ms=%.1f move_ms=%.1f "
       "repaint_ms=%.1f save_ms=%.1f growth_kib=%ld file=%s\n",
