@@ -371,11 +371,12 @@ def fill_and_save(app, window, directory):
             box = box_in(page, name)
             box.queryEditableText().setTextContents(value)
 
-    # A character the file cannot hold leaves the box as it was, and is said.
+    # A text of nothing but characters the file cannot hold leaves the box as
+    # it was, and the note says which.
     title_page = all_pages["Часть 1"][1]
     do_action(all_pages["Часть 1"][0], "Press")
     title = box_in(title_page, "Название работы")
-    title.queryEditableText().setTextContents("Проверка 日本 ☺")
+    title.queryEditableText().setTextContents("日本☺")
     note = wait_for(lambda: next((o for o in descendants(app)
                                   if role(o) == "notification" and "U+65E5" in o.name), None),
                     "the note of the refused character")

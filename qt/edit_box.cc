@@ -95,13 +95,6 @@ bool IsWordSeparator(QChar c) {
 // blank for it, and so does this one. Tab stays what it is.
 QChar Shown(QChar c) { return c.unicode() < 0x20 && c != u'\t' ? QChar(u' ') : c; }
 
-qsizetype FirstBreak(const QString& text) {
-  for (qsizetype i = 0; i < text.size(); ++i) {
-    if (text[i] == u'\r' || text[i] == u'\n') return i;
-  }
-  return -1;
-}
-
 std::string Encode(const QString& text) {
   std::optional<std::string> bytes = passport::cp1251::FromUtf16(
       {reinterpret_cast<const char16_t*>(text.utf16()), static_cast<std::size_t>(text.size())});
@@ -281,28 +274,25 @@ QString EditBox::Mid(qsizetype from, qsizetype length) const {
   return Decode(text_, from, length);
 }
 
-EditBox::Taken EditBox::Guard(QString text, qsizetype from, qsizetype to) const {
-  Taken taken{from, to, {}, 0};
-  // The box holds one line: of a pasted text, its first.
-  if (const qsizetype cut = FirstBreak(text); cut >= 0) text.truncate(cut);
+EditBox::Taken EditBox::Guard(const QString& text, qsizetype from, qsizetype to,
+                              input::Arrival arrival) const {
+  Taken taken{from, to, {}, {}};
   // A decomposed letter is taken composed; a mark typed after its letter is
-  // composed with the letter already in the box.
-  const BoxEntry entry = EnterIntoBox(text, from > 0 ? At(text_, from - 1) : QChar());
-  if (entry.refused != 0) {
-    taken.refused = entry.refused;
-    return taken;
-  }
-  if (entry.takes_before) --taken.from;
-  taken.bytes = Encode(entry.text);
+  // composed with the letter already in the box. The box holds one line: a
+  // pasted text's lines are joined.
+  taken.entry = EnterIntoBox(text, arrival, input::Box::kSingleLine,
+                             from > 0 ? At(text_, from - 1) : QChar());
+  if (taken.entry.refused) return taken;
+  if (taken.entry.takes_before) --taken.from;
+  taken.bytes = Encode(taken.entry.text);
   return taken;
 }
 
-bool EditBox::Enter(const QString& text, qsizetype from, qsizetype to, Edit::Kind kind) {
-  Taken taken = Guard(text, from, to);
-  if (taken.refused != 0) {
-    ShowRefusal(this, rect().bottomLeft(), taken.refused);
-    return false;
-  }
+bool EditBox::Enter(const QString& text, qsizetype from, qsizetype to, Edit::Kind kind,
+                    input::Arrival arrival) {
+  Taken taken = Guard(text, from, to, arrival);
+  ShowEntryNote(this, rect().bottomLeft(), taken.entry);
+  if (taken.entry.refused) return false;
   if (taken.bytes.empty() && taken.from == taken.to) return true;
   Apply(taken.from, taken.to, std::move(taken.bytes), kind);
   return true;
@@ -370,8 +360,10 @@ void EditBox::TextReplaced(qsizetype cursor_before, bool had_selection) {
 }
 
 bool EditBox::setText(const QString& text) {
-  Taken taken = Guard(text, 0, Length());
-  if (taken.refused != 0) return false;
+  // A program's text is held to the same policy as what assistive
+  // technology writes, without a note: nobody typed it.
+  Taken taken = Guard(text, 0, Length(), input::Arrival::kAssistive);
+  if (taken.entry.refused) return false;
   const bool had_selection = hasSelectedText();
   const qsizetype before = cursor_;
   if (Active()) {
@@ -392,10 +384,11 @@ bool EditBox::setText(const QString& text) {
   return true;
 }
 
-bool EditBox::insert(const QString& text) {
+bool EditBox::insert(const QString& text, input::Arrival arrival) {
   EndTyping();
-  const bool taken = Enter(text, hasSelectedText() ? selectionStart() : cursor_,
-                           hasSelectedText() ? selectionEnd() : cursor_, Edit::Kind::kOther);
+  const bool taken =
+      Enter(text, hasSelectedText() ? selectionStart() : cursor_,
+            hasSelectedText() ? selectionEnd() : cursor_, Edit::Kind::kOther, arrival);
   EndTyping();
   return taken;
 }
@@ -404,7 +397,8 @@ bool EditBox::Replace(qsizetype from, qsizetype length, const QString& text) {
   from = std::clamp<qsizetype>(from, 0, Length());
   length = std::clamp<qsizetype>(length, 0, Length() - from);
   EndTyping();
-  const bool taken = Enter(text, from, from + length, Edit::Kind::kOther);
+  const bool taken =
+      Enter(text, from, from + length, Edit::Kind::kOther, input::Arrival::kAssistive);
   EndTyping();
   return taken;
 }
@@ -1061,7 +1055,8 @@ void EditBox::keyPressEvent(QKeyEvent* event) {
       return;
     }
     Enter(text, hasSelectedText() ? selectionStart() : cursor_,
-          hasSelectedText() ? selectionEnd() : cursor_, Edit::Kind::kTyping);
+          hasSelectedText() ? selectionEnd() : cursor_, Edit::Kind::kTyping,
+          input::Arrival::kTyped);
   }
   if (hasSelectedText() && (selectionStart() != selection_from || selectionEnd() != selection_to)) {
     CopyToSelection();
@@ -1085,7 +1080,7 @@ void EditBox::inputMethodEvent(QInputMethodEvent* event) {
     // A composed text that the box cannot hold is refused whole, as typed.
     preedit_.clear();
     InvalidateLayout();
-    if (!Enter(commit, from, to, Edit::Kind::kTyping)) {
+    if (!Enter(commit, from, to, Edit::Kind::kTyping, input::Arrival::kInputMethod)) {
       preedit_formats_.clear();
       update();
       return;
@@ -1332,7 +1327,7 @@ void EditBox::dropEvent(QDropEvent* event) {
   MoveCursor(PositionAt(event->position().toPoint()), false);
   if (!hasFocus()) cursor_visible_ = false;
   event->acceptProposedAction();
-  insert(text);
+  insert(text, input::Arrival::kDropped);
 }
 
 // --- What assistive technology is told ------------------------------------

@@ -13,6 +13,8 @@
 #include <string>
 #include <vector>
 
+#include "qt/text_input.h"
+
 class QMenu;
 class QMimeData;
 class QStyleOptionFrame;
@@ -39,15 +41,17 @@ class EditBox : public QWidget {
   /// |length| characters from |from|, within the text.
   QString Mid(qsizetype from, qsizetype length) const;
 
-  /// Puts |text| (its first line) in place of the whole text, as a program
-  /// sets it: the undo history starts anew. Returns false and leaves the box
-  /// as it was when a character cannot be held.
+  /// Puts |text| in place of the whole text, as a program sets it: the undo
+  /// history starts anew. What the file cannot hold is left out, its lines
+  /// are joined; returns false and leaves the box as it was when nothing of
+  /// it can be held.
   bool setText(const QString& text);
   void clear() { setText(QString()); }
 
-  /// Puts |text| in place of the selection, or at the caret, as if typed or
-  /// pasted: a refused text beeps and shows the note. Returns whether taken.
-  bool insert(const QString& text);
+  /// Puts |text| in place of the selection, or at the caret, as it comes by
+  /// |arrival|, held to the input policy, with its note. Returns whether
+  /// anything was taken.
+  bool insert(const QString& text, input::Arrival arrival = input::Arrival::kPasted);
   /// Puts |text| in place of |length| characters from |from|, as assistive
   /// technology edits; the same rules as insert().
   bool Replace(qsizetype from, qsizetype length, const QString& text);
@@ -135,16 +139,17 @@ class EditBox : public QWidget {
   };
 
   // What the guard makes of a text on its way in: the bytes to put in place
-  // of [from, to), or the character that refused it.
+  // of [from, to), and what the user is told of it.
   struct Taken {
     qsizetype from = 0;
     qsizetype to = 0;
     std::string bytes;
-    char32_t refused = 0;
+    BoxEntry entry;
   };
 
-  Taken Guard(QString text, qsizetype from, qsizetype to) const;
-  bool Enter(const QString& text, qsizetype from, qsizetype to, Edit::Kind kind);
+  Taken Guard(const QString& text, qsizetype from, qsizetype to, input::Arrival arrival) const;
+  bool Enter(const QString& text, qsizetype from, qsizetype to, Edit::Kind kind,
+             input::Arrival arrival);
   void Apply(qsizetype from, qsizetype to, std::string bytes, Edit::Kind kind);
   void ApplyRaw(qsizetype from, qsizetype to, const std::string& bytes);
   void MoveCursor(qsizetype position, bool mark);

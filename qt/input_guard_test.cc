@@ -11,12 +11,18 @@
 #include <QMimeData>
 #include <QRadioButton>
 #include <QTest>
+#include <algorithm>
 #include <memory>
+#include <string>
 
+#include "passport/cp1251.h"
 #include "qt/memo_edit.h"
 #include "qt/test_support.h"
 #include "qt/text_input.h"
 #include "qt/tform1.h"
+#include "window/form_description.h"
+#include "window/input_cases.h"
+#include "window/window_rules.h"
 
 class InputGuardTest : public QObject {
   Q_OBJECT
@@ -41,6 +47,54 @@ class InputGuardTest : public QObject {
     box->editableTextInterface()->replaceText(0, box->textInterface()->characterCount(), text);
   }
 
+  // Shows the page of |name| and puts |held| into it, line by line.
+  void Hold(const char* name, const QString& held) {
+    window_->ShowPage(std::max(0, rules::PageOf(*form::Find(name))));
+    const QStringList lines = held.split(u'\n');
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+      if (i > 0) window_->Press(Qt::Key_Return);
+      window_->Type(name, lines[i]);
+    }
+  }
+  void Drop(const char* name, const QString& text) {
+    QWidget* box = Find(name);
+    QWidget* target = qobject_cast<MemoEdit*>(box) ? static_cast<MemoEdit*>(box)->viewport() : box;
+    QMimeData data;
+    data.setText(text);
+    const QPointF at(target->width() - 2, target->height() / 2);
+    QDragEnterEvent enter(at.toPoint(), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(target, &enter);
+    QDropEvent drop(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(target, &drop);
+  }
+  void CommitFromInputMethod(const char* name, const QString& text) {
+    QInputMethodEvent event;
+    event.setCommitString(text);
+    QApplication::sendEvent(Find(name), &event);
+  }
+  // The note under |name| is |note|, or there is none; a screen reader hears
+  // it, and it goes with the user's next key.
+  void CheckNote(const char* name, const QString& note) {
+    RefusalBalloon* balloon = RefusalBalloon::Shown();
+    if (note.isEmpty()) {
+      QCOMPARE(balloon, nullptr);
+      return;
+    }
+    QVERIFY(balloon != nullptr);
+    QCOMPARE(balloon->text(), note);
+    // Below the box, where the user looks.
+    QWidget* box = Find(name);
+    QVERIFY(balloon->geometry().top() >= box->mapToGlobal(QPoint(0, 0)).y());
+    QVERIFY(balloon->geometry().top() <= box->mapToGlobal(QPoint(0, box->height())).y() + 1);
+    QCOMPARE(Accessible(balloon)->role(), QAccessible::Notification);
+    QCOMPARE(Accessible(balloon)->text(QAccessible::Name), note);
+    // It stays through the release of the key, and goes with the next one.
+    QTest::keyRelease(QApplication::focusWidget(), Qt::Key_V);
+    QVERIFY(balloon->isVisible());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_End);
+    QVERIFY(!balloon->isVisible());
+  }
+
  private slots:
   void init() {
     window_ = std::make_unique<WindowDriver>();
@@ -52,8 +106,48 @@ class InputGuardTest : public QObject {
     QTRY_VERIFY(QApplication::topLevelWidgets().isEmpty());
   }
 
-  // Every way into a box: what it held, the text that came in, and what it
-  // holds then; an empty note means the text was taken.
+  // The table both windows are held to: what a box makes of a paste, a key
+  // or a write by assistive technology, and what it says about it.
+  void sharedTable_data() {
+    QTest::addColumn<int>("row");
+    const auto& cases = input_cases::InputCases();
+    for (std::size_t i = 0; i < cases.size(); ++i) {
+      QTest::newRow(cases[i].what) << static_cast<int>(i);
+    }
+  }
+  void sharedTable() {
+    QFETCH(int, row);
+    const input_cases::InputCase& c = input_cases::InputCases()[static_cast<std::size_t>(row)];
+    const QByteArray name = QByteArray::fromStdString(std::string(c.box));
+    const auto q = [](std::u16string_view text) {
+      return QString::fromUtf16(text.data(), static_cast<qsizetype>(text.size()));
+    };
+    Hold(name.constData(), q(c.held));
+    switch (c.arrival) {
+      case input::Arrival::kTyped:
+        window_->Type(name.constData(), q(c.input));
+        break;
+      case input::Arrival::kInputMethod:
+        CommitFromInputMethod(name.constData(), q(c.input));
+        break;
+      case input::Arrival::kPasted:
+        window_->Paste(name.constData(), q(c.input));
+        break;
+      case input::Arrival::kDropped:
+        Drop(name.constData(), q(c.input));
+        break;
+      case input::Arrival::kAssistive:
+        SetThroughAccessibility(name.constData(), q(c.input));
+        break;
+    }
+    QApplication::processEvents();
+    QCOMPARE(Text(name.constData()),
+             QByteArray::fromStdString(*passport::cp1251::FromUtf16(c.result)));
+    CheckNote(name.constData(), q(c.note));
+  }
+
+  // Every way into both kinds of box: what it held, the text that came in,
+  // and what it holds then.
   void everyWayIn_data() {
     QTest::addColumn<QString>("control");
     QTest::addColumn<QString>("way");
@@ -61,17 +155,15 @@ class InputGuardTest : public QObject {
     QTest::addColumn<QString>("entered");
     QTest::addColumn<QByteArray>("after");
     QTest::addColumn<QString>("note");
-    const QString cjk =
-        "Символ «日» (U+65E5) не вводится: в файле паспорта (Windows-1251) его нет.";
-    const QString smile =
-        "Символ «☺» (U+263A) не вводится: в файле паспорта (Windows-1251) его нет.";
-    const QString o_bar =
-        "Символ «ө» (U+04E9) не вводится: в файле паспорта (Windows-1251) его нет.";
+    const QString left_out = QString::fromUtf16(input_cases::kLeftOutOne);
+    const QString refused = QString::fromUtf16(input_cases::kRefusedOne);
     for (const char* control : {"Title", "descr1"}) {
-      QTest::addRow("%s: accessibility refused", control)
+      QTest::addRow("%s: accessibility leaves out", control)
           << control << "accessibility"
           << "Работа"
-          << "Проверка 日本 ☺" << W("Работа") << cjk;
+          << "Проверка 日本 ☺" << W("Проверка  ")
+          << QString::fromUtf16(input_cases::kLeftOutMany) +
+                 "«日», U+65E5; «本», U+672C; «☺», U+263A.";
       QTest::addRow("%s: accessibility composed", control)
           << control << "accessibility"
           << ""
@@ -79,33 +171,36 @@ class InputGuardTest : public QObject {
       QTest::addRow("%s: accessibility plain", control) << control << "accessibility"
                                                         << "x"
                                                         << "Проверка" << W("Проверка") << QString();
-      QTest::addRow("%s: paste refused", control) << control << "paste"
-                                                  << "ab"
-                                                  << "Mo ☺" << QByteArray("ab") << smile;
+      QTest::addRow("%s: paste leaves out", control)
+          << control << "paste"
+          << "ab"
+          << "Mo ☺" << QByteArray("abMo ") << left_out + "«☺», U+263A.";
       QTest::addRow("%s: paste composed", control) << control << "paste"
                                                    << ""
                                                    << "и\u0306од" << W("йод") << QString();
       QTest::addRow("%s: typing refused", control) << control << "typing"
                                                    << ""
-                                                   << "Гө" << W("Г") << o_bar;
-      QTest::addRow("%s: drop refused", control) << control << "drop"
-                                                 << "ab"
-                                                 << "x☺" << QByteArray("ab") << smile;
+                                                   << "Гө" << W("Г") << refused + "«ө», U+04E9.";
+      QTest::addRow("%s: drop leaves out", control)
+          << control << "drop"
+          << "ab"
+          << "x☺" << QByteArray("abx") << left_out + "«☺», U+263A.";
       QTest::addRow("%s: drop composed", control) << control << "drop"
                                                   << ""
                                                   << "и\u0306" << W("й") << QString();
-      QTest::addRow("%s: input method refused", control) << control << "input method"
-                                                         << "а"
-                                                         << "ө" << W("а") << o_bar;
+      QTest::addRow("%s: input method refused", control)
+          << control << "input method"
+          << "а"
+          << "ө" << W("а") << refused + "«ө», U+04E9.";
       QTest::addRow("%s: input method composed", control) << control << "input method"
                                                           << ""
                                                           << "е\u0308" << W("ё") << QString();
     }
-    QTest::addRow("memo: accessibility keeps the lines it put back")
+    QTest::addRow("memo: nothing to take from accessibility keeps the lines")
         << "descr2"
         << "accessibility"
         << "one\ntwo"
-        << "☺" << QByteArray("one\r\ntwo") << smile;
+        << "☺" << QByteArray("one\r\ntwo") << left_out + "«☺», U+263A.";
     QTest::addRow("line: typing a combining mark after its letter")
         << "indf"
         << "typing"
@@ -125,58 +220,21 @@ class InputGuardTest : public QObject {
     QFETCH(QByteArray, after);
     QFETCH(QString, note);
     const QByteArray name = control.toLatin1();
-    window_->ShowPage(name == "indf" || name == "coldescr" ? 1 : 0);
-    const QStringList lines = before.split(u'\n');
-    for (qsizetype i = 0; i < lines.size(); ++i) {
-      if (i > 0) window_->Press(Qt::Key_Return);
-      window_->Type(name.constData(), lines[i]);
-    }
+    Hold(name.constData(), before);
     if (way == "accessibility") {
       SetThroughAccessibility(name.constData(), entered);
     } else if (way == "paste") {
       window_->Paste(name.constData(), entered);
     } else if (way == "drop") {
-      QWidget* box = Find(name.constData());
-      QWidget* target =
-          qobject_cast<MemoEdit*>(box) ? static_cast<MemoEdit*>(box)->viewport() : box;
-      QMimeData data;
-      data.setText(entered);
-      const QPointF at(target->width() - 2, target->height() / 2);
-      QDragEnterEvent enter(at.toPoint(), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-      QApplication::sendEvent(target, &enter);
-      QDropEvent drop(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-      QApplication::sendEvent(target, &drop);
-      QVERIFY(drop.isAccepted() || !note.isEmpty());
+      Drop(name.constData(), entered);
     } else if (way == "typing") {
       window_->Type(name.constData(), entered);
     } else {
-      QInputMethodEvent event;
-      event.setCommitString(entered);
-      QApplication::sendEvent(Find(name.constData()), &event);
+      CommitFromInputMethod(name.constData(), entered);
     }
     QApplication::processEvents();
     QCOMPARE(Text(name.constData()), after);
-    RefusalBalloon* balloon = RefusalBalloon::Shown();
-    if (note.isEmpty()) {
-      QCOMPARE(balloon, nullptr);
-    } else {
-      QVERIFY(balloon != nullptr);
-      QCOMPARE(balloon->text(), note);
-      // Below the box, where the user looks.
-      QWidget* box = Find(name.constData());
-      QVERIFY(balloon->geometry().top() >= box->mapToGlobal(QPoint(0, 0)).y());
-      QVERIFY(balloon->geometry().top() <= box->mapToGlobal(QPoint(0, box->height())).y() + 1);
-      // What a screen reader hears: a notification.
-      QCOMPARE(Accessible(balloon)->role(), QAccessible::Notification);
-      QCOMPARE(Accessible(balloon)->text(QAccessible::Name), note);
-      // It stays through the release of the key, and goes with the next one.
-      QTest::keyRelease(QApplication::focusWidget(), Qt::Key_V);
-      QVERIFY(balloon->isVisible());
-      QTest::keyClick(QApplication::focusWidget(), Qt::Key_End);
-      QVERIFY(!balloon->isVisible());
-    }
-    // Nothing the boxes hold can stop a save with a box about the code page.
-    QVERIFY(window_->form().ReadText(name.constData()) == after.toStdString());
+    CheckNote(name.constData(), note);
   }
 
   void panelsAreGroupsInsideTheWindow() {

@@ -301,24 +301,16 @@ void MemoEdit::KeyPress(QKeyEvent* event) {
   const QString typed = event->text();
   if (!FitsWindows1251(typed)) {
     // A combining mark typed on its own may complete the letter before it.
-    if (!cursor.hasSelection() && cursor.position() > 0) {
-      const QChar before = document()->characterAt(cursor.position() - 1);
-      const QString composed = ComposedForBox(QString(before) + typed);
-      if (composed.size() == 1 && FitsWindows1251(composed)) {
-        cursor.deletePreviousChar();
-        cursor.insertText(composed);
-        setTextCursor(cursor);
-        event->accept();
-        return;
-      }
+    const QChar before = !cursor.hasSelection() && cursor.position() > 0
+                             ? document()->characterAt(cursor.position() - 1)
+                             : QChar();
+    const BoxEntry entry = EnterIntoBox(typed, input::Arrival::kTyped, input::Box::kMemo, before);
+    ShowNote(entry);
+    if (!entry.refused) {
+      if (entry.takes_before) cursor.deletePreviousChar();
+      cursor.insertText(entry.text);
+      setTextCursor(cursor);
     }
-    const BoxEntry entry = EnterIntoBox(typed);
-    if (entry.refused != 0) {
-      Refuse(entry.refused);
-      event->accept();
-      return;
-    }
-    textCursor().insertText(entry.text);
     event->accept();
     return;
   }
@@ -364,24 +356,22 @@ void MemoEdit::inputMethodEvent(QInputMethodEvent* event) {
     Settle();
     return;
   }
-  const BoxEntry entry = EnterIntoBox(commit);
+  const BoxEntry entry = EnterIntoBox(commit, input::Arrival::kInputMethod, input::Box::kMemo);
   QInputMethodEvent taken(event->preeditString(), event->attributes());
-  if (entry.refused == 0) {
+  if (!entry.refused) {
     taken.setCommitString(entry.text, event->replacementStart(), event->replacementLength());
-  } else {
-    Refuse(entry.refused);
   }
+  ShowNote(entry);
   QPlainTextEdit::inputMethodEvent(&taken);
   Settle();
 }
 
 void MemoEdit::insertFromMimeData(const QMimeData* source) {
   if (source == nullptr || isReadOnly()) return;
-  BoxEntry entry = EnterIntoBox(source->text());
-  if (entry.refused != 0) {
-    Refuse(entry.refused);
-    return;
-  }
+  // A paste and a drop both come here.
+  BoxEntry entry = EnterIntoBox(source->text(), input::Arrival::kPasted, input::Box::kMemo);
+  ShowNote(entry);
+  if (entry.refused) return;
   const QString text = std::move(entry.text);
   if (text.isNull()) return;
   // Qt would build the pasted text into a document of its own first and then
@@ -478,11 +468,10 @@ void MemoEdit::Write(int from, int to, const QString& text) {
   to = std::clamp(to, from, length);
   // A combining mark written on its own may complete the letter before it.
   const BoxEntry entry =
-      EnterIntoBox(text, from > 0 && from == to ? document()->characterAt(from - 1) : QChar());
-  if (entry.refused != 0) {
-    Refuse(entry.refused);
-    return;
-  }
+      EnterIntoBox(text, input::Arrival::kAssistive, input::Box::kMemo,
+                   from > 0 && from == to ? document()->characterAt(from - 1) : QChar());
+  ShowNote(entry);
+  if (entry.refused) return;
   if (entry.takes_before) --from;
   const QString& taken = entry.text;
   // One undo step, as a paste is; the caret stays where the user left it.
@@ -574,6 +563,6 @@ void MemoEdit::KeepPartsShort(int from, int to) {
   if (editing) cursor.endEditBlock();
 }
 
-void MemoEdit::Refuse(char32_t character) {
-  ShowRefusal(this, cursorRect().bottomLeft(), character);
+void MemoEdit::ShowNote(const BoxEntry& entry) {
+  ShowEntryNote(this, cursorRect().bottomLeft(), entry);
 }

@@ -9,6 +9,8 @@
 #include <string>
 #include <utility>
 
+#include "qt/text_input.h"
+
 /// A multi-line box that takes only what Windows-1251 can hold.
 class MemoEdit : public QPlainTextEdit {
   Q_OBJECT
@@ -51,7 +53,8 @@ class MemoEdit : public QPlainTextEdit {
   /// Takes a word move that |cursor| made from |from| on over the parts of
   /// a line.
   void StepOverParts(QTextCursor& cursor, int from, bool forward, QTextCursor::MoveMode mode) const;
-  void Refuse(char32_t character);
+  // What the guard made of a text, told to the user.
+  void ShowNote(const BoxEntry& entry);
   /// Widens or narrows a triple click's selection of a block to the whole
   /// line at |position|, line break and all.
   void SelectLineAt(int position);

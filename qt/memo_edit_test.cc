@@ -401,15 +401,15 @@ class MemoEditTest : public QObject {
     QTest::addColumn<QString>("written");
     QTest::addColumn<QByteArray>("after");
     QTest::addColumn<QString>("refused");  // The character the note names.
-    QTest::newRow("an insertion refused")
+    QTest::newRow("an insertion leaves out what the file cannot hold")
         << "abc"
-        << "insert" << 1 << 1 << QString("x\u263a") << QByteArray("abc") << "U+263A";
+        << "insert" << 1 << 1 << QString("x\u263a") << QByteArray("axbc") << "U+263A";
     QTest::newRow("a replacement refused")
         << "one\ntwo"
         << "replace" << 0 << 7 << QString("\u65e5") << QByteArray("one\r\ntwo") << "U+65E5";
-    QTest::newRow("the whole text set, refused")
+    QTest::newRow("the whole text set, with a character left out")
         << "abc"
-        << "set" << 0 << 3 << QString("ok\n\u263a") << QByteArray("abc") << "U+263A";
+        << "set" << 0 << 3 << QString("ok\n\u263a") << QByteArray("ok\r\n") << "U+263A";
     QTest::newRow("a decomposed letter")
         << "abc"
         << "insert" << 3 << 3 << QString("\u0438\u0306") << W("abcй") << QString();
@@ -459,9 +459,9 @@ class MemoEditTest : public QObject {
     } else {
       QVERIFY(balloon != nullptr);
       QVERIFY2(balloon->text().contains(refused), qPrintable(balloon->text()));
-      // Nothing was put in, so an undo takes back the paste before.
+      // Where nothing was put in, an undo takes back the paste before.
       QTest::keyClick(memo_.get(), Qt::Key_Z, Qt::ControlModifier);
-      QCOMPARE(Text(), QByteArray());
+      QCOMPARE(Text(), after == held ? QByteArray() : held);
     }
   }
 

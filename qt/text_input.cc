@@ -10,6 +10,7 @@
 
 #include "passport/cp1251.h"
 #include "window/input_guard.h"
+#include "window/input_policy.h"
 
 namespace {
 
@@ -21,25 +22,15 @@ std::u16string_view View(const QString& text) {
 
 bool FitsWindows1251(const QString& text) { return BoxTakes(View(text)); }
 
-QString ComposedForBox(const QString& text) {
-  if (FitsWindows1251(text)) return text;
-  return QString::fromStdU16String(ComposeForBox(View(text)));
-}
-
-char32_t FirstRefused(const QString& text) {
-  const std::u16string_view view = View(text);
-  return CharacterAt(view, FindRefused(view));
-}
-
-BoxEntry EnterIntoBox(const QString& text, QChar before) {
-  if (FitsWindows1251(text)) return {text};
-  QString composed = ComposedForBox(text);
-  if (FitsWindows1251(composed)) return {std::move(composed)};
-  if (!before.isNull()) {
-    QString joined = ComposedForBox(before + text);
-    if (FitsWindows1251(joined)) return {std::move(joined), true};
+BoxEntry EnterIntoBox(const QString& text, input::Arrival arrival, input::Box box, QChar before) {
+  // Nearly everything fits as it is, a megabyte paste among it.
+  if (FitsWindows1251(text) &&
+      (box == input::Box::kMemo || (!text.contains(u'\n') && !text.contains(u'\r')))) {
+    return {text, false, false, QString()};
   }
-  return {QString(), false, FirstRefused(composed)};
+  input::Entry entry = input::Admit(View(text), arrival, box, before.unicode());
+  return {QString::fromStdU16String(entry.text), entry.takes_before, entry.refused,
+          QString::fromStdU16String(entry.note)};
 }
 
 RefusalBalloon::RefusalBalloon() : QLabel(nullptr, Qt::ToolTip | Qt::FramelessWindowHint) {
@@ -106,10 +97,10 @@ bool RefusalBalloon::eventFilter(QObject* watched, QEvent* event) {
   return false;
 }
 
-void ShowRefusal(QWidget* box, QPoint at, char32_t character) {
-  QApplication::beep();
+void ShowEntryNote(QWidget* box, QPoint at, const BoxEntry& entry) {
+  if (entry.refused) QApplication::beep();
   // Many school computers have no sound: the note is what tells the user.
-  RefusalBalloon::Show(box, at, QString::fromStdU16String(RefusalNote(character)));
+  if (!entry.note.isEmpty()) RefusalBalloon::Show(box, at, entry.note);
 }
 
 std::string ToWindows1251(const QString& text, const char* control) {
@@ -117,7 +108,9 @@ std::string ToWindows1251(const QString& text, const char* control) {
   if (!bytes) {
     // The message goes to the failure box, which shows Windows-1251 bytes.
     char code[16];
-    std::snprintf(code, sizeof code, "U+%04X", static_cast<unsigned>(FirstRefused(text)));
+    const std::u16string_view view = View(text);
+    std::snprintf(code, sizeof code, "U+%04X",
+                  static_cast<unsigned>(CharacterAt(view, FindRefused(view))));
     throw std::range_error(*passport::cp1251::FromUtf8(std::string("Поле ") + control +
                                                        " содержит символ " + code +
                                                        ", которого нет в Windows-1251"));

@@ -10,33 +10,32 @@
 #include <string>
 #include <string_view>
 
+#include "window/input_policy.h"
+
 class QWidget;
 
 /// Whether every character of |text| has a Windows-1251 byte.
 bool FitsWindows1251(const QString& text);
 
-/// |text| with the letters that Windows-1251 holds composed from their
-/// decomposed forms; the same text when it fits the code page already.
-QString ComposedForBox(const QString& text);
-
-/// The first character of |text| that Windows-1251 cannot hold; |text| must
-/// hold one.
-char32_t FirstRefused(const QString& text);
-
-/// What a box takes of |text|: the text itself or composed, or the first
-/// character that refuses it.
+/// What a box takes of a text on its way in, as the window's input policy
+/// says (window/input_policy.h).
 struct BoxEntry {
+  /// What goes in place of the selection.
   QString text;
-  /// Whether |text| takes in the character before it, as a combining mark
-  /// completes the letter already in the box.
+  /// Whether |text| takes the place of the character before it too, as a
+  /// combining mark completes the letter already in the box.
   bool takes_before = false;
-  char32_t refused = 0;
+  /// Nothing goes in.
+  bool refused = false;
+  /// What the box tells the user; empty when the text went in as it came.
+  QString note;
 };
 
-/// The guard every way into a box goes through: |text| as it stands where
-/// it fits, else composed, else composed with |before|, the character in
+/// The guard every way into a box goes through: |text| arriving by
+/// |arrival| into a box of kind |box|, where |before| is the character in
 /// front of where it goes (null where nothing may join it).
-BoxEntry EnterIntoBox(const QString& text, QChar before = QChar());
+BoxEntry EnterIntoBox(const QString& text, input::Arrival arrival, input::Box box,
+                      QChar before = QChar());
 
 /// The short note under a box that says why it refused a character; it
 /// stays until the user's next key, click or change of focus. Screen readers
@@ -58,9 +57,10 @@ class RefusalBalloon final : public QLabel {
   QPointer<QWidget> box_;
 };
 
-/// Says that |box| refused |character|: a beep, and a short note at |at| (in
-/// the box's coordinates) that screen readers are told of too.
-void ShowRefusal(QWidget* box, QPoint at, char32_t character);
+/// Tells the user what |box| made of a text: a beep where it took nothing,
+/// and the entry's note at |at| (in the box's coordinates), which screen
+/// readers are told of too. Nothing where the text went in as it came.
+void ShowEntryNote(QWidget* box, QPoint at, const BoxEntry& entry);
 
 /// The text in Windows-1251; throws std::range_error naming |control| when a
 /// character cannot be held, which the input guards make unreachable.

@@ -12,14 +12,15 @@
 
 #include "qt/accessibility.h"
 #include "qt/application.h"
-#include "qt/dialog_keys.h"
 #include "qt/edit_box.h"
 #include "qt/high_dpi.h"
 #include "qt/label_size.h"
 #include "qt/memo_edit.h"
 #include "qt/pictures.h"
 #include "qt/text_input.h"
+#include "qt/window_keys.h"
 #include "window/form_description.h"
+#include "window/window_rules.h"
 
 // The window's texts are its own Russian words and are never translated:
 // they go to the controls as they stand, without a look-up in the toolkit's
@@ -126,11 +127,7 @@ class OuterSize final : public QObject {
 }  // namespace
 
 // A window that cannot be built leaves Form1 referring to nothing.
-TForm1::TForm1(QWidget* parent) try
-    : QWidget(parent),
-      ui_(std::make_unique<Ui::TForm1>()),
-      dialog_keys_(new DialogKeys(this)),
-      box_keys_(new BoxKeys(this)) {
+TForm1::TForm1(QWidget* parent) try : QWidget(parent), ui_(std::make_unique<Ui::TForm1>()) {
   // Code run while the window is built may already reach it through Form1.
   Form1 = this;
   InstallAccessibleInterfaces();
@@ -157,22 +154,11 @@ TForm1::TForm1(QWidget* parent) try
     FitLabels(page, ui_->Image1);
   });
   ui_->PageControl1->currentWidget()->setProperty(kLabelsFitted, true);
-  for (EditBox* edit : ui_->ClientArea->findChildren<EditBox*>()) box_keys_->Attach(edit);
-  for (MemoEdit* memo : ui_->ClientArea->findChildren<MemoEdit*>()) box_keys_->Attach(memo);
-  // The row of tabs changes the page with Left and Right and leaves Up and
-  // Down unused, which would scroll the window.
-  box_keys_->Attach(ui_->PageControl1->tabBar());
-  // Tab follows the same order as the arrow keys. The two radio groups stay
-  // in it though hidden and empty: they hold their places in their pages'
-  // order, which the later controls' places count from, and being hidden
-  // they are passed over by Tab and arrows alike.
-  SetFocusChain(ui_->ClientArea);
-  for (QWidget* page : {ui_->TabSheet1, ui_->TabSheet2}) KeepRadioTabStops(page);
-  for (QRadioButton* radio : ui_->ClientArea->findChildren<QRadioButton*>()) {
-    dialog_keys_->Attach(radio);
-  }
-  dialog_keys_->Attach(ui_->addsub);
-  dialog_keys_->Attach(ui_->Button1);
+  // The window's keys follow its rules, on every control that takes the
+  // focus; the toolkit's own focus chain is never walked.
+  controls_ = std::make_unique<FormControls>(ui_->ClientArea);
+  keys_ = new WindowKeys(*controls_, this);
+  for (const form::Component* c : rules::FocusWalk()) keys_->Attach(controls_->Widget(*c));
 
   connect(ui_->Button1, &QPushButton::clicked, this,
           [this] { Application()->Dispatch([this] { Button1Click(ui_->Button1); }); });
@@ -193,15 +179,18 @@ TForm1::~TForm1() {
 
 void TForm1::Button1Click(QObject* /*Sender*/) { passport::Button1Click(*this); }
 
-void TForm1::rindClick(QObject* /*Sender*/) {
-  Form1->ui_->Panel1->setVisible(true);
-  Form1->ui_->Panel2->setVisible(false);
+void TForm1::rindClick(QObject* /*Sender*/) { ShowAuthorPanels("rind"); }
+
+void TForm1::rcolClick(QObject* /*Sender*/) { ShowAuthorPanels("rcol"); }
+
+void TForm1::ShowAuthorPanels(std::string_view button) {
+  // The panels of the window, as the handlers reach them.
+  for (const rules::PanelShown& panel : rules::AuthorKindPanels(button)) {
+    Form1->controls_->Widget(*form::Find(panel.panel))->setVisible(panel.shown);
+  }
 }
 
-void TForm1::rcolClick(QObject* /*Sender*/) {
-  Form1->ui_->Panel1->setVisible(false);
-  Form1->ui_->Panel2->setVisible(true);
-}
+bool TForm1::focusNextPrevChild(bool next) { return keys_ != nullptr && keys_->MoveFocus(next); }
 
 std::string TForm1::ReadText(std::string_view control) {
   QWidget* widget = FindControl<QWidget>(ui_->ClientArea, control);

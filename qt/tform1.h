@@ -11,8 +11,8 @@
 namespace Ui {
 class TForm1;
 }
-class BoxKeys;
-class DialogKeys;
+class FormControls;
+class WindowKeys;
 
 /// The main window, built from its fixed description; the only thing the
 /// program changes in it is which author panel shows.
@@ -34,10 +34,16 @@ class TForm1 final : public QWidget, public passport::WindowOperations {
   bool ReadChecked(std::string_view control) override;
   int ShowMessageBox(std::string_view text, std::string_view caption, std::uint32_t flags) override;
 
+ protected:
+  bool focusNextPrevChild(bool next) override;
+
  private:
+  // Shows and hides the author panels as the rules say for |button|.
+  static void ShowAuthorPanels(std::string_view button);
+
   std::unique_ptr<Ui::TForm1> ui_;
-  DialogKeys* dialog_keys_;
-  BoxKeys* box_keys_;
+  std::unique_ptr<FormControls> controls_;
+  WindowKeys* keys_ = nullptr;
 };
 
 /// The main window while it exists.

@@ -29,6 +29,7 @@
 #include "qt/memo_edit.h"
 #include "qt/test_support.h"
 #include "qt/tform1.h"
+#include "window/window_cases.h"
 
 namespace {
 
@@ -40,6 +41,10 @@ const char* const kTextControls[] = {
     "c4c",        "c5c",        "c6c",      "tchf",     "tchi",    "tcho",       "tchjob",
     "tchindex",   "tchaddress", "tchphone", "tchemail", "schname", "schdir",     "schindex",
     "schaddress", "schphone",   "schemail"};
+
+QString Latin1(std::string_view text) {
+  return QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size()));
+}
 
 }  // namespace
 
@@ -138,36 +143,16 @@ class TForm1Test : public QObject {
     QCOMPARE(passport::TakeSnapshot(*form_), passport::WorkPassport{});
   }
 
+  // The cycles both windows are held to.
   void tabCycles_data() {
     QTest::addColumn<int>("page");
     QTest::addColumn<QString>("select");
     QTest::addColumn<QStringList>("cycle");
-    const QStringList tail = {"ID", "Button1"};
-    const QStringList page1 = {"PageControl1", "Title",      "descr1",   "descr2",
-                               "techno",       "pubaddress", "pubemail", "pubphone"};
-    const QStringList members = {"c1f", "c1i", "c1c", "c3f", "c5f", "c3i", "c5i", "c3c", "c5c",
-                                 "c2f", "c2i", "c2c", "c4f", "c4i", "c4c", "c6f", "c6i", "c6c"};
-    // While a group has no selected button, its first one is its tab stop.
-    QTest::newRow("page 1, no section") << 0 << "" << page1 + QStringList{"rsub1", "addsub"} + tail;
-    QTest::newRow("page 1, section 5")
-        << 0 << "rsub5" << page1 + QStringList{"rsub5", "addsub"} + tail;
-    QTest::newRow("page 2, no kind")
-        << 1 << ""
-        << QStringList{"PageControl1", "rind", "indf", "indi", "indc", "colname", "coldescr"} +
-               members + tail;
-    QTest::newRow("page 2, individual")
-        << 1 << "rind" << QStringList{"PageControl1", "rind", "indf", "indi", "indc"} + tail;
-    QTest::newRow("page 2, collective")
-        << 1 << "rcol"
-        << QStringList{"PageControl1", "rcol", "colname", "coldescr"} + members + tail;
-    QTest::newRow("page 3") << 2 << ""
-                            << QStringList{"PageControl1", "tchindex", "tchf",     "tchi",  "tcho",
-                                           "tchaddress",   "tchphone", "tchemail", "tchjob"} +
-                                   tail;
-    QTest::newRow("page 4") << 3 << ""
-                            << QStringList{"PageControl1", "schname",  "schdir",  "schindex",
-                                           "schaddress",   "schphone", "schemail"} +
-                                   tail;
+    for (const window_cases::TabCycle& c : window_cases::TabCycles()) {
+      QStringList cycle;
+      for (std::string_view name : c.cycle) cycle << Latin1(name);
+      QTest::newRow(c.what) << c.page << Latin1(c.select) << cycle;
+    }
   }
   void tabCycles() {
     QFETCH(int, page);
@@ -252,31 +237,6 @@ class TForm1Test : public QObject {
     QCOMPARE(scroll->verticalScrollBar()->value(), vertical);
     QCOMPARE(scroll->horizontalScrollBar()->value(), horizontal);
     QCOMPARE(Pages()->currentIndex(), page);
-  }
-
-  // A panel takes no focus: the arrows on the author-kind buttons pass over
-  // both panels and come round to the other button, which they select.
-  void arrowsPassOverThePanels_data() {
-    QTest::addColumn<QString>("from");
-    QTest::addColumn<int>("key");
-    QTest::addColumn<QString>("to");
-    QTest::newRow("down from the collective") << "rcol" << int(Qt::Key_Down) << "rind";
-    QTest::newRow("right from the collective") << "rcol" << int(Qt::Key_Right) << "rind";
-    QTest::newRow("up from the individual") << "rind" << int(Qt::Key_Up) << "rcol";
-    QTest::newRow("left from the individual") << "rind" << int(Qt::Key_Left) << "rcol";
-  }
-  void arrowsPassOverThePanels() {
-    QFETCH(QString, from);
-    QFETCH(int, key);
-    QFETCH(QString, to);
-    ShowPage(1);
-    Click(from.toLatin1().constData());
-    Find(from.toLatin1().constData())->setFocus();
-    Press(Qt::Key(key));
-    QCOMPARE(FocusName(), to);
-    QVERIFY(Find<QRadioButton>(to.toLatin1().constData())->isChecked());
-    QCOMPARE(Find("Panel1")->isVisible(), to == "rind");
-    QCOMPARE(Find("Panel2")->isVisible(), to == "rcol");
   }
 
   // Tab reaches the first button of a group that has none selected without
@@ -417,59 +377,45 @@ class TForm1Test : public QObject {
     QCOMPARE(dir.Read("550000.txt"), FileOf(CompleteRecord()));
   }
 
+  // The arrow keys as both windows answer them: on a radio button, the
+  // check box or the save button they move through the container's order,
+  // selecting a radio button they come to; boxes keep them.
   void arrowKeys_data() {
     QTest::addColumn<int>("page");
-    QTest::addColumn<QString>("start");  // Clicked first (so selected, if a radio button).
+    QTest::addColumn<QString>("select");
+    QTest::addColumn<QString>("from");
     QTest::addColumn<int>("key");
-    QTest::addColumn<QString>("focus");
-    QTest::addColumn<QString>("selected");  // The radio button selected afterwards.
-    QTest::newRow("down to the next section") << 0 << "rsub1" << int(Qt::Key_Down) << "rsub2"
-                                              << "rsub2";
-    QTest::newRow("right crosses columns in tab order")
-        << 0 << "rsub3" << int(Qt::Key_Right) << "rsub4"
-        << "rsub4";
-    QTest::newRow("section 7 to the check box") << 0 << "rsub7" << int(Qt::Key_Down) << "addsub"
-                                                << "rsub7";
-    QTest::newRow("check box wraps to the title, past the hidden group")
-        << 0 << "addsub" << int(Qt::Key_Right) << "Title"
-        << "";
-    QTest::newRow("up from section 1 to the phone") << 0 << "rsub1" << int(Qt::Key_Up) << "pubphone"
-                                                    << "rsub1";
-    QTest::newRow("individual to collective") << 1 << "rind" << int(Qt::Key_Down) << "rcol"
-                                              << "rcol";
-    QTest::newRow("collective back to individual") << 1 << "rcol" << int(Qt::Key_Left) << "rind"
-                                                   << "rind";
-    QTest::newRow("save button wraps to the page control")
-        << 0 << "Button1" << int(Qt::Key_Right) << "PageControl1"
-        << "";
-    QTest::newRow("save button back to the identifier") << 0 << "Button1" << int(Qt::Key_Up) << "ID"
-                                                        << "";
+    QTest::addColumn<QString>("to");
+    QTest::addColumn<QString>("selected");
+    const int keys[] = {Qt::Key_Left, Qt::Key_Up, Qt::Key_Right, Qt::Key_Down};
+    for (const window_cases::ArrowCase& c : window_cases::ArrowCases()) {
+      QTest::newRow(c.what) << c.page << Latin1(c.select) << Latin1(c.from)
+                            << keys[static_cast<int>(c.key)] << Latin1(c.to) << Latin1(c.selected);
+    }
   }
   void arrowKeys() {
     QFETCH(int, page);
-    QFETCH(QString, start);
+    QFETCH(QString, select);
+    QFETCH(QString, from);
     QFETCH(int, key);
-    QFETCH(QString, focus);
+    QFETCH(QString, to);
     QFETCH(QString, selected);
     BoxRecorder recorder;
     ShowPage(page);
-    const QByteArray name = start.toLatin1();
-    if (start == "Button1" || start == "addsub") {
-      Find(name.constData())->setFocus();
-    } else {
-      Click(name.constData());
-    }
-    QCOMPARE(FocusName(), start);
+    if (!select.isEmpty()) Click(select.toLatin1().constData());
+    Find(from.toLatin1().constData())->setFocus();
+    QCOMPARE(FocusName(), from);
     Press(Qt::Key(key));
-    QCOMPARE(FocusName(), focus);
+    QCOMPARE(FocusName(), to);
     for (QRadioButton* radio : form_->findChildren<QRadioButton*>()) {
       QCOMPARE(radio->isChecked(), radio->objectName() == selected);
     }
     QVERIFY(!Find<QCheckBox>("addsub")->isChecked());
     QVERIFY(recorder.boxes.empty());
-    if (selected == "rcol") {
-      QVERIFY(Find("Panel1")->isHidden());
-      QVERIFY(!Find("Panel2")->isHidden());
+    // The author kind an arrow selects shows its panel.
+    if (selected == "rcol" || selected == "rind") {
+      QCOMPARE(Find("Panel1")->isHidden(), selected == "rcol");
+      QCOMPARE(Find("Panel2")->isHidden(), selected == "rind");
     }
   }
 
@@ -610,6 +556,8 @@ class TForm1Test : public QObject {
     Find("descr1")->setFocus();
     Press(Qt::Key_Tab, Qt::ControlModifier);
     QCOMPARE(Pages()->currentIndex(), 1);
+    // The focus goes on to the first stop of the page that comes.
+    QCOMPARE(FocusName(), QString("rind"));
     QCOMPARE(form_->ReadText("descr1"), std::string());
     // Outside the page control the pages stay.
     Find("ID")->setFocus();
@@ -753,13 +701,13 @@ class TForm1Test : public QObject {
     QTest::newRow("typed e acute") << "Title"
                                    << "caf\u00e9"
                                    << "" << QByteArray("caf");
-    QTest::newRow("pasted CJK is refused whole") << "Title"
-                                                 << "ab"
-                                                 << "x\u4e2dy" << QByteArray("ab");
-    QTest::newRow("paste keeps its first line")
+    QTest::newRow("pasted CJK is left out") << "Title"
+                                            << "ab"
+                                            << "x\u4e2dy" << QByteArray("abxy");
+    QTest::newRow("pasted lines are joined")
         << "Title"
         << "ab"
-        << "first\r\nsecond\nthird" << QByteArray("abfirst");
+        << "first\r\nsecond\nthird" << QByteArray("abfirst second third");
     QTest::newRow("no-break space and dashes are Windows-1251") << "techno"
                                                                 << ""
                                                                 << "a\u00a0\u2014b"
@@ -774,10 +722,10 @@ class TForm1Test : public QObject {
                                         << "ok"
                                         << "\U0001F600" << QByteArray("ok");
     const QString with_nul = QString::fromStdU16String(std::u16string(u"x\0y", 3));
-    QTest::newRow("pasted NUL is refused whole") << "Title"
-                                                 << "ab" << with_nul << QByteArray("ab");
-    QTest::newRow("memo refuses NUL") << "descr1"
-                                      << "ab" << with_nul << QByteArray("ab");
+    QTest::newRow("pasted NUL is left out") << "Title"
+                                            << "ab" << with_nul << QByteArray("abxy");
+    QTest::newRow("memo leaves out NUL") << "descr1"
+                                         << "ab" << with_nul << QByteArray("abxy");
     QTest::newRow("tab and other control characters stay")
         << "pubaddress"
         << "" << QString("a\tb\x01\x1b") << QByteArray("a\tb\x01\x1b");

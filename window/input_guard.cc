@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <array>
-#include <cstdio>
 
 #include "passport/cp1251.h"
 
@@ -87,20 +86,4 @@ char32_t CharacterAt(std::u16string_view text, std::size_t position) {
     return 0x10000 + ((char32_t{unit} - 0xD800) << 10) + (char32_t{text[position + 1]} - 0xDC00);
   }
   return unit;
-}
-
-std::u16string RefusalNote(char32_t character) {
-  char code[16];
-  std::snprintf(code, sizeof code, "U+%04X", static_cast<unsigned>(character));
-  std::u16string shown;
-  if (character >= 0x10000) {
-    shown.push_back(static_cast<char16_t>(0xD800 + ((character - 0x10000) >> 10)));
-    shown.push_back(static_cast<char16_t>(0xDC00 + ((character - 0x10000) & 0x3FF)));
-  } else {
-    shown.push_back(static_cast<char16_t>(character));
-  }
-  std::u16string note = u"Символ «" + shown + u"» (";
-  for (const char* c = code; *c != '\0'; ++c) note.push_back(static_cast<char16_t>(*c));
-  note += u") не вводится: в файле паспорта (Windows-1251) его нет.";
-  return note;
 }

@@ -1,6 +1,6 @@
-// The guard on what enters a box, the same in both windows: a box takes
-// nothing that the passport file cannot hold, so the file never differs from
-// what the screen shows.
+// What the passport file can hold of a text, character by character, and the
+// composition of decomposed letters into the code page's own: the ground the
+// input policy stands on.
 #ifndef WINDOW_INPUT_GUARD_H_
 #define WINDOW_INPUT_GUARD_H_
 
@@ -27,8 +27,5 @@ std::u16string ComposeForBox(std::u16string_view text);
 
 /// The whole character at |position| of |text|, a surrogate pair joined.
 char32_t CharacterAt(std::u16string_view text, std::size_t position);
-
-/// The short Russian note that says why a box refused |character|.
-std::u16string RefusalNote(char32_t character);
 
 #endif  // WINDOW_INPUT_GUARD_H_

@@ -145,14 +145,10 @@ TEST(InputGuardTest, ComposesOnlyIntoTheCodePage) {
   EXPECT_FALSE(BoxTakes(ComposeForBox(u"Mu\u0308ller")));
 }
 
-TEST(InputGuardTest, NotesNameTheRefusedCharacter) {
+TEST(InputGuardTest, CharactersWholeWithTheirSurrogates) {
   EXPECT_EQ(CharacterAt(u"a\U0001F600b", 1), char32_t{0x1F600});
   EXPECT_EQ(CharacterAt(u"Гөл", 1), char32_t{0x04E9});
   EXPECT_EQ(CharacterAt(u"\xD800x", 0), char32_t{0xD800});  // a lone half stays itself
-  EXPECT_EQ(RefusalNote(0x65E5),
-            u"Символ «日» (U+65E5) не вводится: в файле паспорта (Windows-1251) его нет.");
-  EXPECT_EQ(RefusalNote(0x1F600),
-            u"Символ «\U0001F600» (U+1F600) не вводится: в файле паспорта (Windows-1251) его нет.");
 }
 
 }  // namespace

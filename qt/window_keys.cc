@@ -1,0 +1,168 @@
+#include "qt/window_keys.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QKeyEvent>
+#include <QRadioButton>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QWidget>
+#include <optional>
+#include <stdexcept>
+#include <string>
+
+namespace {
+
+struct RuleKey {
+  rules::Key key;
+  bool shift;
+  bool control;
+};
+
+std::optional<RuleKey> RuleKeyOf(const QKeyEvent* event) {
+  const Qt::KeyboardModifiers modifiers = event->modifiers();
+  if (modifiers & (Qt::AltModifier | Qt::MetaModifier)) return std::nullopt;
+  const bool shift = (modifiers & Qt::ShiftModifier) != 0;
+  const bool control = (modifiers & Qt::ControlModifier) != 0;
+  switch (event->key()) {
+    case Qt::Key_Tab:
+      return RuleKey{rules::Key::kTab, shift, control};
+    case Qt::Key_Backtab:
+      return RuleKey{rules::Key::kTab, true, control};
+    case Qt::Key_Left:
+      return RuleKey{rules::Key::kLeft, shift, control};
+    case Qt::Key_Up:
+      return RuleKey{rules::Key::kUp, shift, control};
+    case Qt::Key_Right:
+      return RuleKey{rules::Key::kRight, shift, control};
+    case Qt::Key_Down:
+      return RuleKey{rules::Key::kDown, shift, control};
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+      return RuleKey{rules::Key::kEnter, shift, control};
+    case Qt::Key_Escape:
+      return RuleKey{rules::Key::kEscape, shift, control};
+    default:
+      return std::nullopt;
+  }
+}
+
+bool IsArrow(rules::Key key) {
+  return key == rules::Key::kLeft || key == rules::Key::kUp || key == rules::Key::kRight ||
+         key == rules::Key::kDown;
+}
+
+}  // namespace
+
+FormControls::FormControls(QWidget* client_area) {
+  const auto components = form::Components();
+  widgets_.reserve(components.size());
+  for (const form::Component& c : components) {
+    QWidget* widget = client_area->findChild<QWidget*>(
+        QString::fromLatin1(c.name.data(), static_cast<qsizetype>(c.name.size())));
+    if (widget == nullptr) {
+      throw std::runtime_error("The window has no control " + std::string(c.name));
+    }
+    widgets_.push_back(widget);
+  }
+  pages_ = qobject_cast<QTabWidget*>(Widget(*form::Find("PageControl1")));
+}
+
+QWidget* FormControls::Widget(const form::Component& c) const {
+  return widgets_[rules::IndexOf(c)];
+}
+
+const form::Component* FormControls::ComponentOf(const QWidget* widget) const {
+  const auto components = form::Components();
+  // A control's focus may sit in a part of it, such as the page control's
+  // row of tabs: the nearest control that takes the focus is the one.
+  for (; widget != nullptr; widget = widget->parentWidget()) {
+    for (std::size_t i = 0; i < widgets_.size(); ++i) {
+      if (widgets_[i] == widget) {
+        return rules::TakesFocus(components[i].kind) ? &components[i] : nullptr;
+      }
+    }
+  }
+  return nullptr;
+}
+
+rules::WindowState FormControls::State() const {
+  rules::WindowState state;
+  state.shown_page = pages_->currentIndex();
+  const auto components = form::Components();
+  for (std::size_t i = 0; i < widgets_.size(); ++i) {
+    state.shown[i] = !widgets_[i]->isHidden();
+    if (components[i].kind == form::Kind::kRadioButton ||
+        components[i].kind == form::Kind::kCheckBox) {
+      state.selected[i] = static_cast<const QAbstractButton*>(widgets_[i])->isChecked();
+    }
+  }
+  return state;
+}
+
+WindowKeys::WindowKeys(const FormControls& controls, QObject* parent)
+    : QObject(parent), controls_(controls) {}
+
+void WindowKeys::Attach(QWidget* control) {
+  control->installEventFilter(this);
+  if (auto* pages = qobject_cast<QTabWidget*>(control)) pages->tabBar()->installEventFilter(this);
+}
+
+bool WindowKeys::MoveFocus(bool next) {
+  const rules::WindowState state = controls_.State();
+  const form::Component* target =
+      rules::NextTabStop(state, controls_.ComponentOf(QApplication::focusWidget()), next);
+  if (target == nullptr) return false;
+  Apply({rules::KeyAnswer::Action::kFocus, target}, !next);
+  return true;
+}
+
+bool WindowKeys::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() != QEvent::KeyPress) return false;
+  auto* key_event = static_cast<QKeyEvent*>(event);
+  const std::optional<RuleKey> key = RuleKeyOf(key_event);
+  // A key that a child left unused passes through its containers on its
+  // way up; the rules answer it once, for the control that has the focus.
+  if (!key || watched != QApplication::focusWidget()) return false;
+  const rules::KeyAnswer answer =
+      rules::AnswerKey(controls_.State(), controls_.ComponentOf(QApplication::focusWidget()),
+                       key->key, key->shift, key->control);
+  if (answer.action == rules::KeyAnswer::Action::kPassOn) {
+    if (!IsArrow(key->key)) return false;
+    // A single-line box leaves Up and Down unused, and they would go on to
+    // the containers: the scrolled window would scroll. The control uses
+    // the key, and there it ends.
+    watched->event(event);
+    event->accept();
+    return true;
+  }
+  Apply(answer, key->shift);
+  event->accept();
+  return true;
+}
+
+void WindowKeys::Apply(const rules::KeyAnswer& answer, bool backwards) {
+  using Action = rules::KeyAnswer::Action;
+  switch (answer.action) {
+    case Action::kFocus: {
+      QWidget* target = controls_.Widget(*answer.target);
+      target->setFocus(backwards ? Qt::BacktabFocusReason : Qt::TabFocusReason);
+      if (answer.select) static_cast<QRadioButton*>(target)->setChecked(true);
+      break;
+    }
+    case Action::kShowPage: {
+      auto* pages = qobject_cast<QTabWidget*>(controls_.Widget(*form::Find("PageControl1")));
+      pages->setCurrentIndex(answer.page);
+      if (answer.target != nullptr) controls_.Widget(*answer.target)->setFocus(Qt::TabFocusReason);
+      break;
+    }
+    case Action::kPress:
+      if (auto* button = qobject_cast<QAbstractButton*>(QApplication::focusWidget())) {
+        button->click();
+      }
+      break;
+    case Action::kPassOn:
+    case Action::kNothing:
+      break;
+  }
+}

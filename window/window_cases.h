@@ -1,0 +1,106 @@
+// What the window must do with the keyboard, as tables that the rules' own
+// test and both windows' tests run: one list, so that the rules and the two
+// windows that apply them are held to the same behaviour.
+#ifndef WINDOW_WINDOW_CASES_H_
+#define WINDOW_WINDOW_CASES_H_
+
+#include <string_view>
+#include <vector>
+
+namespace window_cases {
+
+using Names = std::vector<std::string_view>;
+
+/// The focus cycle that Tab walks from the page control, with page |page|
+/// (from 0) shown after the radio button |select| (or none) was clicked.
+/// Shift+Tab walks it backwards.
+struct TabCycle {
+  const char* what;
+  int page;
+  std::string_view select;
+  Names cycle;
+};
+
+inline Names Join(std::initializer_list<Names> parts) {
+  Names all;
+  for (const Names& part : parts) all.insert(all.end(), part.begin(), part.end());
+  return all;
+}
+
+inline const std::vector<TabCycle>& TabCycles() {
+  static const Names tail = {"ID", "Button1"};
+  static const Names page1 = {"PageControl1", "Title",      "descr1",   "descr2",
+                              "techno",       "pubaddress", "pubemail", "pubphone"};
+  static const Names members = {"c1f", "c1i", "c1c", "c3f", "c5f", "c3i", "c5i", "c3c", "c5c",
+                                "c2f", "c2i", "c2c", "c4f", "c4i", "c4c", "c6f", "c6i", "c6c"};
+  static const std::vector<TabCycle> cycles = {
+      // While a group has no selected button, its first one is its stop.
+      {"page 1, no section", 0, "", Join({page1, {"rsub1", "addsub"}, tail})},
+      {"page 1, section 5", 0, "rsub5", Join({page1, {"rsub5", "addsub"}, tail})},
+      {"page 2, no kind", 1, "",
+       Join({{"PageControl1", "rind", "indf", "indi", "indc", "colname", "coldescr"},
+             members,
+             tail})},
+      {"page 2, individual", 1, "rind",
+       Join({{"PageControl1", "rind", "indf", "indi", "indc"}, tail})},
+      {"page 2, collective", 1, "rcol",
+       Join({{"PageControl1", "rcol", "colname", "coldescr"}, members, tail})},
+      {"page 3", 2, "",
+       Join({{"PageControl1", "tchindex", "tchf", "tchi", "tcho", "tchaddress", "tchphone",
+              "tchemail", "tchjob"},
+             tail})},
+      {"page 4", 3, "",
+       Join(
+           {{"PageControl1", "schname", "schdir", "schindex", "schaddress", "schphone", "schemail"},
+            tail})},
+  };
+  return cycles;
+}
+
+/// An arrow key.
+enum class Arrow { kLeft, kUp, kRight, kDown };
+
+/// An arrow key pressed on |from|, on page |page| shown after |select| (or
+/// nothing) was clicked: the focus goes to |to|, and afterwards the radio
+/// button |selected| alone is selected (or none), the check box stays clear.
+struct ArrowCase {
+  const char* what;
+  int page;
+  std::string_view select;
+  std::string_view from;
+  Arrow key;
+  std::string_view to;
+  std::string_view selected;
+};
+
+inline const std::vector<ArrowCase>& ArrowCases() {
+  static const std::vector<ArrowCase> cases = {
+      {"down from section 1 selects section 2", 0, "", "rsub1", Arrow::kDown, "rsub2", "rsub2"},
+      {"right from section 1", 0, "", "rsub1", Arrow::kRight, "rsub2", "rsub2"},
+      {"up from section 4", 0, "", "rsub4", Arrow::kUp, "rsub3", "rsub3"},
+      {"right from section 7 to the check box", 0, "", "rsub7", Arrow::kRight, "addsub", ""},
+      {"down from the check box comes round, past the hidden group", 0, "", "addsub", Arrow::kDown,
+       "Title", ""},
+      {"left from the check box", 0, "", "addsub", Arrow::kLeft, "rsub7", "rsub7"},
+      {"up from section 1 leaves the group without selecting", 0, "", "rsub1", Arrow::kUp,
+       "pubphone", ""},
+      {"down from a selected section", 0, "rsub5", "rsub5", Arrow::kDown, "rsub6", "rsub6"},
+      {"a box keeps its arrows", 0, "", "Title", Arrow::kDown, "Title", ""},
+      {"a memo keeps its arrows", 0, "", "descr1", Arrow::kUp, "descr1", ""},
+      {"right from the save button", 0, "", "Button1", Arrow::kRight, "PageControl1", ""},
+      {"left from the save button", 0, "", "Button1", Arrow::kLeft, "ID", ""},
+      {"right from the individual", 1, "", "rind", Arrow::kRight, "rcol", "rcol"},
+      {"down from the collective passes over the panels", 1, "rcol", "rcol", Arrow::kDown, "rind",
+       "rind"},
+      {"right from the collective", 1, "rcol", "rcol", Arrow::kRight, "rind", "rind"},
+      {"left from the collective", 1, "rcol", "rcol", Arrow::kLeft, "rind", "rind"},
+      {"up from the individual", 1, "rind", "rind", Arrow::kUp, "rcol", "rcol"},
+      {"up in a box of a panel", 1, "rind", "indf", Arrow::kUp, "indf", "rind"},
+      {"down in a box of the collective", 1, "rcol", "c1f", Arrow::kDown, "c1f", "rcol"},
+  };
+  return cases;
+}
+
+}  // namespace window_cases
+
+#endif  // WINDOW_WINDOW_CASES_H_
