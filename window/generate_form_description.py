@@ -27,7 +27,60 @@ KINDS = {
     "QPushButton": "kButton",
 }
 
-COMPONENT_COUNT = 121
+# Every property the form may give a component, by the component's class
+# ("*" for any): what the table takes from it, or why it is the Qt window's
+# alone. A Qt-only property whose value the Windows window relies on names
+# that value, and the form must keep it; any property not named here stops
+# the build, so that nothing of the description is passed over unseen.
+TABLE = "table"
+TABLE_PROPERTIES = {
+    ("*", "geometry"),
+    ("*", "tabOrder"),
+    ("*", "accessibleName"),
+    ("*", "accessibleDescription"),
+    ("*", "font"),
+    ("*", "visible"),
+    ("*", "text"),
+    ("QPushButton", "palette"),
+    ("QGroupBox", "columns"),
+}
+QT_ONLY = {
+    # The Qt window relates a label to its box for assistive technology; the
+    # Windows window names each box from the table's accessible name.
+    ("QLabel", "buddy"): None,
+    # Captions are shown as they stand, as Windows' static controls do.
+    ("QLabel", "textFormat"): "<enum>Qt::PlainText</enum>",
+    # The banner is drawn from its top-left corner at its own size.
+    ("QLabel", "alignment"): "<set>Qt::AlignLeft|Qt::AlignTop</set>",
+    ("QLabel", "scaledContents"): "<bool>false</bool>",
+    # A memo wraps at its width and has its vertical scroll bar and no
+    # horizontal one, and Tab leaves it: the Windows memo's styles.
+    ("MemoEdit", "lineWrapMode"): "<enum>QPlainTextEdit::WidgetWidth</enum>",
+    ("MemoEdit", "horizontalScrollBarPolicy"): "<enum>Qt::ScrollBarAlwaysOff</enum>",
+    ("MemoEdit", "verticalScrollBarPolicy"): "<enum>Qt::ScrollBarAlwaysOn</enum>",
+    ("MemoEdit", "tabChangesFocus"): "<bool>true</bool>",
+    # A panel's raised bevel one pixel wide, which the Windows window draws.
+    ("QFrame", "frameShape"): "<enum>QFrame::Panel</enum>",
+    ("QFrame", "frameShadow"): "<enum>QFrame::Raised</enum>",
+    ("QFrame", "lineWidth"): "<number>1</number>",
+    # The save button is no default button; the focused button takes Enter
+    # by the window's own rule.
+    ("QPushButton", "default"): "<bool>false</bool>",
+    ("QPushButton", "autoDefault"): "<bool>true</bool>",
+    # Radio buttons exclude the others of their container, as the Windows
+    # window's rule selects them.
+    ("QRadioButton", "autoExclusive"): "<bool>true</bool>",
+    # The first page shows when the window opens.
+    ("QTabWidget", "currentIndex"): "<number>0</number>",
+}
+# The window's own properties, and what its Qt-only wrappers may have.
+WINDOW_PROPERTIES = {"geometry", "windowTitle", "outerGeometry"}
+WRAPPER_PROPERTIES = {
+    "ScrollBox": {"focusPolicy", "frameShape", "widgetResizable", "alignment"},
+    "ClientArea": {"geometry", "minimumSize", "maximumSize"},
+}
+LAYOUT_PROPERTIES = {"spacing", "leftMargin", "topMargin", "rightMargin", "bottomMargin"}
+FONT_PARTS = {"family", "pointsize", "bold"}
 
 
 def fail(message):
@@ -87,14 +140,64 @@ def is_red(widget):
     return False
 
 
+def canonical(element):
+    """The value of a property element as one line, for comparing."""
+    return " ".join(ET.tostring(element, encoding="unicode").split())
+
+
+def check_properties(widget, name, kind):
+    """Fails on any property of |widget| that is neither the table's nor named
+    as the Qt window's alone, and on a Qt-only value the Windows window does
+    not follow."""
+    cls = widget.get("class")
+    for element in widget.findall("property"):
+        prop_name = element.get("name")
+        if (cls, prop_name) in TABLE_PROPERTIES or ("*", prop_name) in TABLE_PROPERTIES:
+            continue
+        if (cls, prop_name) not in QT_ONLY:
+            fail(f"{name}: property {prop_name} of {cls} is neither in the table nor the Qt window's")
+        expected = QT_ONLY[(cls, prop_name)]
+        value = canonical(element[0]) if len(element) else ""
+        if expected is not None and value != expected:
+            fail(f"{name}: {prop_name} is {value}; the Windows window follows {expected}")
+    for element in widget.findall("attribute"):
+        if not (kind == "kPage" and element.get("name") == "title"):
+            fail(f"{name}: attribute {element.get('name')} is neither in the table nor the Qt window's")
+    if widget.findall("layout") and name not in WRAPPERS:
+        fail(f"{name}: a layout has no place in the table")
+    buddy = prop(widget, "buddy")
+    if buddy is not None and buddy.find("cstring") is None:
+        fail(f"{name}: a buddy names its box")
+
+
+def check_palette(widget, name):
+    """The one palette the table knows: pure red text, nothing else."""
+    palette = prop(widget, "palette")
+    if palette is None:
+        return
+    for group in palette.find("palette"):
+        for role in group:
+            colour = role.find("brush/color")
+            rgb = tuple(int(colour.find(c).text) for c in ("red", "green", "blue"))
+            if role.get("role") not in ("ButtonText", "WindowText", "Text") or rgb != (255, 0, 0):
+                fail(f"{name}: a palette other than red text has no name in the table")
+
+
 def font_of(widget, name):
     element = prop(widget, "font")
+    check_palette(widget, name)
     red = is_red(widget)
     if element is None:
         if red:
             fail(f"{name}: red text in the window font has no name in the table")
         return "kWindow"
     font = element.find("font")
+    for part in font:
+        if part.tag not in FONT_PARTS:
+            fail(f"{name}: the font's {part.tag} has no name in the table")
+    family = font.find("family")
+    if family is not None and family.text != "MS Sans Serif":
+        fail(f"{name}: font family {family.text} is none of the window's")
     size = font.find("pointsize")
     size = None if size is None else int(size.text)
     bold = font.find("bold") is not None and font.find("bold").text == "true"
@@ -141,6 +244,17 @@ def c_string(text, prefix='u'):
     return f'{prefix}"' + "".join(out) + '"'
 
 
+def check_wrapper(widget):
+    name = widget.get("name")
+    for element in widget.findall("property"):
+        if element.get("name") not in WRAPPER_PROPERTIES[name]:
+            fail(f"{name}: property {element.get('name')} of a wrapper is not known")
+    for layout in widget.findall("layout"):
+        for element in layout.findall("property"):
+            if element.get("name") not in LAYOUT_PROPERTIES:
+                fail(f"{name}: layout property {element.get('name')} is not known")
+
+
 def components(root):
     """Every component under the window, in document (creation) order."""
     found = []
@@ -149,6 +263,7 @@ def components(root):
         for child in widget.findall("widget"):
             name = child.get("name")
             if name in WRAPPERS:
+                check_wrapper(child)
                 walk(child, container, child.get("class"))
                 continue
             found.append((child, container, widget_class))
@@ -158,6 +273,7 @@ def components(root):
             for item in layout.findall("item"):
                 for inner in item.findall("widget"):
                     if inner.get("name") in WRAPPERS:
+                        check_wrapper(inner)
                         walk(inner, container, inner.get("class"))
                     else:
                         fail(f"{inner.get('name')}: a laid-out widget is no component")
@@ -170,8 +286,23 @@ def main():
     if len(sys.argv) != 3:
         fail("usage: generate_form_description.py FORM.ui OUTPUT.cc")
     tree = ET.parse(sys.argv[1])
+    for element in tree.getroot():
+        if element.tag not in ("class", "widget", "customwidgets", "resources", "connections"):
+            fail(f"the form's {element.tag} is neither in the table nor the Qt window's")
+        if element.tag == "connections" and len(element):
+            fail("a connection in the form would be an event handler the table does not know")
+    for custom in tree.getroot().iter("customwidget"):
+        if custom.find("class").text not in KINDS:
+            fail(f"custom widget {custom.find('class').text} is none of the window's kinds")
     window = tree.getroot().find("widget")
     window_name = window.get("name")
+    for element in window.findall("property"):
+        if element.get("name") not in WINDOW_PROPERTIES:
+            fail(f"{window_name}: property {element.get('name')} of the window is not known")
+    for layout in window.findall("layout"):
+        for element in layout.findall("property"):
+            if element.get("name") not in LAYOUT_PROPERTIES:
+                fail(f"{window_name}: layout property {element.get('name')} is not known")
     outer = rect_prop(window, "outerGeometry")
     content = rect_prop(window, "geometry")
     if outer is None or content is None:
@@ -185,6 +316,7 @@ def main():
             fail(f"{name}: two components of that name")
         names.add(name)
         kind = kind_of(widget, parent_class)
+        check_properties(widget, name, kind)
         if kind == "kPage":
             place = (0, 0, 0, 0)
             caption = ""
@@ -215,8 +347,6 @@ def main():
                 c_string(string_prop(widget, "accessibleDescription")),
             )
         )
-    if len(rows) != COMPONENT_COUNT:
-        fail(f"{len(rows)} components where the window has {COMPONENT_COUNT}")
 
     with open(sys.argv[2], "w", encoding="ascii") as out:
         out.write(
