@@ -1,6 +1,7 @@
 // The Qt window against the window's one description: every component as it
-// was built, kind, name, container, place, caption, font, tab order and
-// visibility, compared with the table that the Windows window is built from.
+// was built, kind, name, container, place, caption, font, tab order,
+// visibility and what assistive technology is told, compared with the table
+// that the Windows window is built from.
 #include <QCheckBox>
 #include <QFrame>
 #include <QGroupBox>
@@ -148,6 +149,12 @@ class DescriptionTest : public QObject {
       differ(name, "tab order", order.isValid() ? order.toInt() : -1, c.tab_order);
       // Which page shows is the page control's matter, not the description's.
       if (c.kind != form::Kind::kPage) differ(name, "visible", !widget->isHidden(), c.visible);
+      // What a screen reader is told, which the Windows window takes from
+      // the table.
+      differ(name, "accessible name", widget->accessibleName(),
+             QString::fromStdU16String(std::u16string(c.accessible_name)));
+      differ(name, "accessible description", widget->accessibleDescription(),
+             QString::fromStdU16String(std::u16string(c.accessible_description)));
     }
     QCOMPARE(differences.join('\n'), QString());
   }
