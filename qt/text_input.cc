@@ -104,18 +104,7 @@ void ShowEntryNote(QWidget* box, QPoint at, const BoxEntry& entry) {
 }
 
 std::string ToWindows1251(const QString& text, const char* control) {
-  std::optional<std::string> bytes = passport::cp1251::FromUtf16(View(text));
-  if (!bytes) {
-    // The message goes to the failure box, which shows Windows-1251 bytes.
-    char code[16];
-    const std::u16string_view view = View(text);
-    std::snprintf(code, sizeof code, "U+%04X",
-                  static_cast<unsigned>(CharacterAt(view, FindRefused(view))));
-    throw std::range_error(*passport::cp1251::FromUtf8(std::string("Поле ") + control +
-                                                       " содержит символ " + code +
-                                                       ", которого нет в Windows-1251"));
-  }
-  return std::move(*bytes);
+  return TextForFile(View(text), control);
 }
 
 QString FromWindows1251(std::string_view bytes) {

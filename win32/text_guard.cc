@@ -1,24 +1,138 @@
 #include "win32/text_guard.h"
 
+#include <commctrl.h>
 #include <imm.h>
 
+#include <algorithm>
 #include <string>
+#include <utility>
 
 #include "window/input_guard.h"
+#include "window/input_policy.h"
 
 namespace {
 
 constexpr UINT_PTR kGuardId = 1;
 
-bool Takes(std::wstring_view text) { return BoxTakes(win::Utf16(text)); }
+// What the guard keeps of each box between messages.
+struct Guarded {
+  // The first half of a character outside the basic plane, typed.
+  wchar_t pending_high = 0;
+};
 
-bool Takes(const wchar_t* text) { return text == nullptr || Takes(std::wstring_view(text)); }
+bool IsHigh(wchar_t c) { return c >= 0xD800 && c <= 0xDBFF; }
+bool IsLow(wchar_t c) { return c >= 0xDC00 && c <= 0xDFFF; }
 
-// A refused text that the box takes composed (и and a combining breve as
-// й, as some systems paste it), composed; empty when it stays refused.
-std::wstring Composed(std::wstring_view refused) {
-  const std::u16string composed = ComposeForBox(win::Utf16(refused));
-  return BoxTakes(composed) ? win::Wide(composed) : std::wstring();
+input::Box BoxOf(HWND edit) {
+  return (::GetWindowLongPtrW(edit, GWL_STYLE) & ES_MULTILINE) != 0 ? input::Box::kMemo
+                                                                    : input::Box::kSingleLine;
+}
+
+// The character in front of an empty selection, which a combining mark may
+// complete; 0 where there is a selection or nothing before it. The whole
+// text is read, so only a text that needs it asks.
+char16_t CharacterBefore(HWND edit) {
+  DWORD start = 0, end = 0;
+  ::SendMessageW(edit, EM_GETSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
+  if (start != end || start == 0) return 0;
+  const std::wstring text = win::WindowText(edit);
+  return start <= text.size() ? static_cast<char16_t>(text[start - 1]) : 0;
+}
+
+// What the policy makes of |text| arriving by |arrival|.
+input::Entry Judge(HWND edit, std::wstring_view text, input::Arrival arrival) {
+  const std::u16string utf16 = win::Utf16(text);
+  // Only a text that starts with what the code page lacks can join the
+  // character before it.
+  const bool may_join = !utf16.empty() && !BoxTakes(std::u16string_view(utf16).substr(0, 1));
+  return input::Admit(utf16, arrival, BoxOf(edit), may_join ? CharacterBefore(edit) : 0);
+}
+
+// Whether the policy takes |text| as it came, so that the edit control can
+// have it as it is.
+bool Unchanged(const input::Entry& entry, std::wstring_view text) {
+  return !entry.refused && !entry.takes_before && entry.note.empty() &&
+         entry.text.size() == text.size() &&
+         std::equal(entry.text.begin(), entry.text.end(), text.begin(),
+                    [](char16_t a, wchar_t b) { return a == static_cast<char16_t>(b); });
+}
+
+// The note under a box: a balloon tooltip of the common controls, as the
+// edit control's own balloon is (Wine's edit control shows none, so the
+// window shows it itself). One for the window, owned by it; it shows until
+// the user's next key, click or change of focus, and a screen reader reads
+// it as it shows.
+class NoteBalloon {
+ public:
+  static void Show(HWND edit, const std::wstring& note) {
+    const HWND owner = ::GetAncestor(edit, GA_ROOT);
+    if (!::IsWindow(tip_) || ::GetWindow(tip_, GW_OWNER) != owner) {
+      tip_ = ::CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr,
+                               WS_POPUP | TTS_BALLOON | TTS_NOPREFIX | TTS_ALWAYSTIP, 0, 0, 0, 0,
+                               owner, nullptr, ::GetModuleHandleW(nullptr), nullptr);
+      if (tip_ == nullptr) return;
+    }
+    Hide();
+    text_ = note;
+    TTTOOLINFOW tool = Tool(edit);
+    ::SendMessageW(tip_, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&tool));
+    // Wide enough for a sentence, broken into lines beyond it.
+    RECT box;
+    ::GetWindowRect(edit, &box);
+    ::SendMessageW(
+        tip_, TTM_SETMAXTIPWIDTH, 0,
+        std::max<LPARAM>(box.right - box.left, ::MulDiv(400, ::GetDpiForWindow(edit), 96)));
+    ::SendMessageW(tip_, TTM_TRACKPOSITION, 0, MAKELPARAM(box.left + 8, box.bottom - 2));
+    ::SendMessageW(tip_, TTM_TRACKACTIVATE, TRUE, reinterpret_cast<LPARAM>(&tool));
+    edit_ = edit;
+  }
+
+  // Takes the balloon away where it shows for |edit|.
+  static void HideFor(HWND edit) {
+    if (edit == edit_) Hide();
+  }
+
+ private:
+  static TTTOOLINFOW Tool(HWND edit) {
+    TTTOOLINFOW tool{};
+    tool.cbSize = sizeof(tool);
+    tool.uFlags = TTF_IDISHWND | TTF_TRACK | TTF_ABSOLUTE;
+    tool.hwnd = edit;
+    tool.uId = reinterpret_cast<UINT_PTR>(edit);
+    tool.lpszText = text_.data();
+    return tool;
+  }
+  static void Hide() {
+    if (edit_ == nullptr || !::IsWindow(tip_)) return;
+    TTTOOLINFOW tool = Tool(edit_);
+    ::SendMessageW(tip_, TTM_TRACKACTIVATE, FALSE, reinterpret_cast<LPARAM>(&tool));
+    ::SendMessageW(tip_, TTM_DELTOOLW, 0, reinterpret_cast<LPARAM>(&tool));
+    edit_ = nullptr;
+  }
+
+  static inline HWND tip_ = nullptr;
+  static inline HWND edit_ = nullptr;
+  static inline std::wstring text_;
+};
+
+// Tells the user what the box made of a text: a beep where it took
+// nothing, and the note.
+void Tell(HWND edit, const input::Entry& entry) {
+  if (entry.refused) ::MessageBeep(MB_OK);
+  if (!entry.note.empty()) NoteBalloon::Show(edit, win::Wide(entry.note));
+}
+
+// Puts what the policy took in place of the selection, as one undoable
+// step, past the guard.
+void Put(HWND edit, const input::Entry& entry) {
+  if (entry.takes_before) {
+    DWORD start = 0, end = 0;
+    ::SendMessageW(edit, EM_GETSEL, reinterpret_cast<WPARAM>(&start),
+                   reinterpret_cast<LPARAM>(&end));
+    ::SendMessageW(edit, EM_SETSEL, start - 1, end);
+  }
+  const std::wstring text = win::Wide(entry.text);
+  ::DefSubclassProc(edit, EM_REPLACESEL, TRUE, reinterpret_cast<LPARAM>(text.c_str()));
 }
 
 // What a paste would put in: the clipboard's Unicode text.
@@ -36,79 +150,122 @@ std::wstring ClipboardText(HWND edit) {
 }
 
 // The result an input method is about to enter.
-bool CompositionTakes(HWND edit) {
+std::wstring CompositionResult(HWND edit) {
+  std::wstring result;
   const HIMC context = ::ImmGetContext(edit);
-  if (context == nullptr) return true;
-  bool takes = true;
+  if (context == nullptr) return result;
   const LONG bytes = ::ImmGetCompositionStringW(context, GCS_RESULTSTR, nullptr, 0);
   if (bytes > 0) {
-    std::wstring result(static_cast<std::size_t>(bytes) / sizeof(wchar_t), L'\0');
+    result.resize(static_cast<std::size_t>(bytes) / sizeof(wchar_t));
     ::ImmGetCompositionStringW(context, GCS_RESULTSTR, result.data(), static_cast<DWORD>(bytes));
-    takes = Takes(std::wstring_view(result));
   }
   ::ImmReleaseContext(edit, context);
-  return takes;
+  return result;
+}
+
+void CancelComposition(HWND edit) {
+  if (const HIMC context = ::ImmGetContext(edit)) {
+    ::ImmNotifyIME(context, NI_COMPOSITIONSTR, CPS_CANCEL, 0);
+    ::ImmReleaseContext(edit, context);
+  }
+}
+
+// A typed text the box takes as it came goes on to the edit control;
+// anything else the guard puts in itself, or nothing. True when the edit
+// control is to handle the message as it is.
+bool TakeTyped(HWND edit, std::wstring_view typed, input::Arrival arrival) {
+  if (BoxTakes(win::Utf16(typed))) return true;
+  const input::Entry entry = Judge(edit, typed, arrival);
+  Tell(edit, entry);
+  if (!entry.refused) Put(edit, entry);
+  return false;
 }
 
 LRESULT CALLBACK GuardProc(HWND edit, UINT message, WPARAM w, LPARAM l, UINT_PTR /*id*/,
-                           DWORD_PTR /*data*/) {
+                           DWORD_PTR data) {
+  auto& guarded = *reinterpret_cast<Guarded*>(data);
   switch (message) {
+    case WM_KEYDOWN:
+    case WM_SYSKEYDOWN:
+      // The refused key's own release is not the user's next key.
+      if (w != VK_SHIFT && w != VK_CONTROL && w != VK_MENU) NoteBalloon::HideFor(edit);
+      break;
+    case WM_LBUTTONDOWN:
+    case WM_RBUTTONDOWN:
+    case WM_KILLFOCUS:
+      NoteBalloon::HideFor(edit);
+      break;
     case WM_CHAR: {
       // Below the blank come the edit control's own commands (Backspace,
       // Ctrl+A, Ctrl+C, Ctrl+V, Ctrl+X, Enter in a memo), no characters.
-      // A character outside the basic plane comes in two halves, neither of
-      // which the code page holds. NUL is no command: the guard judges it.
-      const wchar_t typed = static_cast<wchar_t>(w);
-      if ((typed >= L' ' || typed == L'\0') && !Takes(std::wstring_view(&typed, 1))) {
-        ::MessageBeep(MB_OK);
+      // NUL is no command: the policy judges it.
+      const auto typed = static_cast<wchar_t>(w);
+      if (IsHigh(typed)) {
+        guarded.pending_high = typed;
+        return 0;
+      }
+      const wchar_t high = std::exchange(guarded.pending_high, 0);
+      if (IsLow(typed) && high != 0) {
+        const wchar_t pair[] = {high, typed};
+        TakeTyped(edit, std::wstring_view(pair, 2), input::Arrival::kTyped);
+        return 0;
+      }
+      if ((typed >= L' ' || typed == L'\0') &&
+          !TakeTyped(edit, std::wstring_view(&typed, 1), input::Arrival::kTyped)) {
         return 0;
       }
       break;
     }
-    case WM_IME_CHAR:
-      if (!Takes(std::wstring_view(reinterpret_cast<const wchar_t*>(&w), 1))) {
-        ::MessageBeep(MB_OK);
+    case WM_IME_CHAR: {
+      const auto typed = static_cast<wchar_t>(w);
+      if (!TakeTyped(edit, std::wstring_view(&typed, 1), input::Arrival::kInputMethod)) {
         return 0;
       }
       break;
-    case WM_IME_COMPOSITION:
+    }
+    case WM_IME_COMPOSITION: {
       // An input method hands the edit control its result itself, past
-      // WM_CHAR: it is judged here, whole, and dropped when refused.
-      if ((l & GCS_RESULTSTR) != 0 && !CompositionTakes(edit)) {
-        ::MessageBeep(MB_OK);
-        if (const HIMC context = ::ImmGetContext(edit)) {
-          ::ImmNotifyIME(context, NI_COMPOSITIONSTR, CPS_CANCEL, 0);
-          ::ImmReleaseContext(edit, context);
-        }
-        return 0;
-      }
-      break;
-    case WM_PASTE: {
-      const std::wstring pasted = ClipboardText(edit);
-      if (Takes(pasted)) break;
-      const std::wstring composed = Composed(pasted);
-      if (composed.empty()) {
-        ::MessageBeep(MB_OK);
-        return 0;
-      }
-      // The edit control would paste the clipboard as it is: the composed
-      // text goes in the way a paste does, replacing the selection.
-      ::DefSubclassProc(edit, EM_REPLACESEL, TRUE, reinterpret_cast<LPARAM>(composed.c_str()));
+      // WM_CHAR: it is judged here, whole.
+      if ((l & GCS_RESULTSTR) == 0) break;
+      const std::wstring result = CompositionResult(edit);
+      if (result.empty() || BoxTakes(win::Utf16(result))) break;
+      CancelComposition(edit);
+      TakeTyped(edit, result, input::Arrival::kInputMethod);
       return 0;
     }
-    case WM_SETTEXT:
+    case WM_PASTE: {
+      const std::wstring pasted = ClipboardText(edit);
+      const input::Entry entry = Judge(edit, pasted, input::Arrival::kPasted);
+      // What the policy leaves as it is, the edit control pastes itself.
+      if (Unchanged(entry, pasted)) break;
+      Tell(edit, entry);
+      if (!entry.refused) Put(edit, entry);
+      return 0;
+    }
+    case WM_SETTEXT: {
+      const auto* text = reinterpret_cast<const wchar_t*>(l);
+      if (text == nullptr) break;
+      const std::u16string utf16 = win::Utf16(text);
+      const input::Entry entry = input::Admit(utf16, input::Arrival::kAssistive, BoxOf(edit));
+      if (Unchanged(entry, text)) break;
+      Tell(edit, entry);
+      if (entry.refused) return FALSE;
+      const std::wstring taken = win::Wide(entry.text);
+      return ::DefSubclassProc(edit, message, w, reinterpret_cast<LPARAM>(taken.c_str()));
+    }
     case EM_REPLACESEL: {
       const auto* text = reinterpret_cast<const wchar_t*>(l);
-      if (Takes(text)) break;
-      const std::wstring composed = Composed(text);
-      if (composed.empty()) {
-        ::MessageBeep(MB_OK);
-        return message == WM_SETTEXT ? FALSE : 0;
-      }
-      return ::DefSubclassProc(edit, message, w, reinterpret_cast<LPARAM>(composed.c_str()));
+      if (text == nullptr) break;
+      const input::Entry entry = Judge(edit, text, input::Arrival::kAssistive);
+      if (Unchanged(entry, text)) break;
+      Tell(edit, entry);
+      if (!entry.refused) Put(edit, entry);
+      return 0;
     }
     case WM_NCDESTROY:
+      NoteBalloon::HideFor(edit);
       ::RemoveWindowSubclass(edit, &GuardProc, kGuardId);
+      delete &guarded;
       break;
     default:
       break;
@@ -118,4 +275,8 @@ LRESULT CALLBACK GuardProc(HWND edit, UINT message, WPARAM w, LPARAM l, UINT_PTR
 
 }  // namespace
 
-void GuardTextInput(HWND edit) { ::SetWindowSubclass(edit, &GuardProc, kGuardId, 0); }
+void GuardTextInput(HWND edit) {
+  // Every box takes text of any length: 0 is the control's largest limit.
+  ::SendMessageW(edit, EM_SETLIMITTEXT, 0, 0);
+  ::SetWindowSubclass(edit, &GuardProc, kGuardId, reinterpret_cast<DWORD_PTR>(new Guarded));
+}

@@ -1,14 +1,17 @@
-// The guard on what enters an edit box or memo, however it comes.
+// What an edit box or memo takes of what comes into it, however it comes,
+// as the window's input policy (window/input_policy.h) says.
 #ifndef WIN32_TEXT_GUARD_H_
 #define WIN32_TEXT_GUARD_H_
 
 #include "win32/handles.h"
 
-/// Makes |edit| refuse, with a beep, any text with a character that the
-/// passport file cannot hold: typed (WM_CHAR), pasted (WM_PASTE) or set by
-/// a message (WM_SETTEXT, EM_REPLACESEL) or given by an input method
-/// (WM_IME_CHAR, WM_IME_COMPOSITION). A pasted or set text that differs
-/// from what the file holds only in its Unicode form is taken composed.
+/// Lifts |edit|'s length limit, and holds every way into it to the input
+/// policy: typed (WM_CHAR, a character outside the basic plane in its two
+/// halves), from an input method (WM_IME_CHAR, WM_IME_COMPOSITION), pasted
+/// (WM_PASTE) or written by assistive technology and automation
+/// (WM_SETTEXT, EM_REPLACESEL). Whatever the policy changed, left out or
+/// refused, the box tells in the platform's balloon, with a beep where it
+/// took nothing.
 void GuardTextInput(HWND edit);
 
 #endif  // WIN32_TEXT_GUARD_H_

@@ -7,6 +7,7 @@
 #include "win32/accessibility.h"
 #include "win32/application.h"
 #include "win32/text_guard.h"
+#include "window/input_guard.h"
 
 TForm1* Form1 = nullptr;
 
@@ -156,6 +157,7 @@ TForm1::TForm1(HWND owner, int dpi) {
     }
     PlacePages();
     ShowPage(0);
+    UpdateRadioTabStops();
     UpdateScrollBars();
     Annotate(*this);
   } catch (...) {
@@ -385,14 +387,15 @@ void TForm1::ScrollTo(int x, int y) {
 
 void TForm1::Button1Click(HWND /*Sender*/) { passport::Button1Click(*this); }
 
-void TForm1::rindClick(HWND /*Sender*/) {
-  ::ShowWindow(Form1->Control("Panel1"), SW_SHOW);
-  ::ShowWindow(Form1->Control("Panel2"), SW_HIDE);
-}
+void TForm1::rindClick(HWND /*Sender*/) { ShowAuthorPanels("rind"); }
 
-void TForm1::rcolClick(HWND /*Sender*/) {
-  ::ShowWindow(Form1->Control("Panel1"), SW_HIDE);
-  ::ShowWindow(Form1->Control("Panel2"), SW_SHOW);
+void TForm1::rcolClick(HWND /*Sender*/) { ShowAuthorPanels("rcol"); }
+
+void TForm1::ShowAuthorPanels(std::string_view button) {
+  // The panels of the window, as the handlers reach them.
+  for (const rules::PanelShown& panel : rules::AuthorKindPanels(button)) {
+    ::ShowWindow(Form1->Control(panel.panel), panel.shown ? SW_SHOW : SW_HIDE);
+  }
 }
 
 std::string TForm1::ReadText(std::string_view name) {
@@ -401,8 +404,9 @@ std::string TForm1::ReadText(std::string_view name) {
       (control->description->kind != Kind::kEdit && control->description->kind != Kind::kMemo)) {
     throw std::invalid_argument("No edit box or memo named " + std::string(name));
   }
-  // The guard lets in only what the code page holds.
-  return passport::cp1251::FromUtf16(win::Utf16(win::WindowText(control->window))).value_or("");
+  // The guard lets in only what the code page holds; should anything else
+  // be there, the save fails naming it rather than writing something else.
+  return TextForFile(win::Utf16(win::WindowText(control->window)), name);
 }
 
 bool TForm1::ReadChecked(std::string_view name) {
@@ -419,30 +423,6 @@ int TForm1::ShowMessageBox(std::string_view text, std::string_view caption, std:
                            flags);
 }
 
-void TForm1::SelectRadioButton(HWND button) {
-  const form::Component* selected = ComponentOf(button);
-  if (selected == nullptr || selected->kind != Kind::kRadioButton) return;
-  if (::SendMessageW(button, BM_GETCHECK, 0, 0) == BST_CHECKED) return;
-  ::SendMessageW(button, BM_SETCHECK, BST_CHECKED, 0);
-  for (const Built& other : controls_) {
-    if (other.window == button || other.description->kind != Kind::kRadioButton ||
-        other.description->container != selected->container) {
-      continue;
-    }
-    ::SendMessageW(other.window, BM_SETCHECK, BST_UNCHECKED, 0);
-  }
-  // The selected button is the group's tab stop, for the platform's own
-  // navigation and for assistive tools that read the style.
-  for (const Built& other : controls_) {
-    if (other.description->kind != Kind::kRadioButton) continue;
-    LONG_PTR style = ::GetWindowLongPtrW(other.window, GWL_STYLE);
-    style = IsTabStop(other.window) ? style | WS_TABSTOP : style & ~LONG_PTR{WS_TABSTOP};
-    ::SetWindowLongPtrW(other.window, GWL_STYLE, style);
-  }
-  if (selected->name == "rind") App()->Dispatch([this, button] { rindClick(button); });
-  if (selected->name == "rcol") App()->Dispatch([this, button] { rcolClick(button); });
-}
-
 LRESULT TForm1::HandleCommand(WPARAM w, LPARAM l) {
   const auto id = static_cast<int>(LOWORD(w)) - kFirstControlId;
   if (id < 0 || static_cast<std::size_t>(id) >= controls_.size()) return 0;
@@ -453,7 +433,7 @@ LRESULT TForm1::HandleCommand(WPARAM w, LPARAM l) {
       App()->Dispatch([this, &control] { Button1Click(control.window); });
       break;
     case Kind::kRadioButton:
-      if (!focusing_by_tab_) SelectRadioButton(control.window);
+      if (!focusing_) SelectRadioButton(control.window);
       break;
     default:
       break;
@@ -534,10 +514,10 @@ LRESULT TForm1::HandleFormMessage(HWND window, UINT message, WPARAM w, LPARAM l)
         HWND focus =
             saved_focus_ != nullptr && ::IsWindow(saved_focus_) && ::IsWindowVisible(saved_focus_)
                 ? saved_focus_
-                : Control("PageControl1");
-        focusing_by_tab_ = true;
+                : Control(rules::FirstFocus(State())->name);
+        focusing_ = true;
         ::SetFocus(focus);
-        focusing_by_tab_ = false;
+        focusing_ = false;
       }
       return 0;
     case WM_SYSCOMMAND:

@@ -11,8 +11,9 @@
 #include "passport/save_command.h"
 #include "win32/handles.h"
 #include "window/form_description.h"
+#include "window/window_rules.h"
 
-/// The main window. It makes its 121 controls once, as described, and changes
+/// The main window. It makes its controls once, as described, and changes
 /// nothing in them but which author panel shows.
 class TForm1 final : public passport::WindowOperations {
  public:
@@ -46,16 +47,15 @@ class TForm1 final : public passport::WindowOperations {
   void ShowPage(int index);
 
   /// Applies the window's own keys (Tab, the arrows on buttons, Ctrl+Tab,
-  /// Enter) to |message|; true when it has been handled so.
+  /// Enter, Escape) to |message| as the window's rules answer them; true
+  /// when it has been handled so.
   bool HandleDialogKey(const MSG& message);
 
   /// Selects a radio button as the user does: clears the others of its
   /// container and fires its click event; nothing when it is selected.
   void SelectRadioButton(HWND button);
-  /// Whether Tab stops at |control| now.
-  bool IsTabStop(HWND control) const;
-  /// Every control that can take the focus, in the window's tab walk.
-  std::vector<HWND> TabWalk() const;
+  /// What the controls show and hold now, for the window's rules.
+  rules::WindowState State() const;
 
   /// Lays the window out anew for a screen of |dpi| dots per inch, as it
   /// would have been made there.
@@ -78,6 +78,8 @@ class TForm1 final : public passport::WindowOperations {
   };
 
   LRESULT HandleFormMessage(HWND window, UINT message, WPARAM w, LPARAM l);
+  // Shows and hides the author panels as the rules say for |button|.
+  static void ShowAuthorPanels(std::string_view button);
   LRESULT HandleCommand(WPARAM w, LPARAM l);
 
   void MakeFonts(int dpi);
@@ -87,9 +89,9 @@ class TForm1 final : public passport::WindowOperations {
   void UpdateScrollBars();
   void ScrollTo(int x, int y);
   const Built* Find(std::string_view name) const;
-  std::vector<const Built*> ChildrenInTabOrder(std::string_view container) const;
-  HWND NextInContainer(HWND from, bool forward) const;
-  void MoveFocus(bool forward);
+  // Moves the focus to |c|, by Tab or not.
+  void FocusControl(const form::Component& c, bool by_tab);
+  void UpdateRadioTabStops();
 
   win::Window window_;
   std::array<win::Font, 5> fonts_;
@@ -99,8 +101,9 @@ class TForm1 final : public passport::WindowOperations {
   std::vector<Built> controls_;
   HWND saved_focus_ = nullptr;
   int scroll_x_ = 0, scroll_y_ = 0;
-  // Windows clicks a radio button that the keyboard focuses; Tab must not.
-  bool focusing_by_tab_ = false;
+  // Windows clicks a radio button that the keyboard focuses; the window's
+  // own moves of the focus must not.
+  bool focusing_ = false;
   bool closed_ = false;
 };
 

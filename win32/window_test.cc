@@ -17,10 +17,14 @@
 #include "passport/passport.h"
 #include "win32/accessibility.h"
 #include "win32/application.h"
+#include "win32/text_guard.h"
 #include "win32/tform1.h"
 #include "window/complete_fill.h"
 #include "window/form_description.h"
+#include "window/input_cases.h"
 #include "window/title.h"
+#include "window/window_cases.h"
+#include "window/window_rules.h"
 
 namespace {
 
@@ -362,12 +366,13 @@ TEST_F(WindowTest, EveryComponentAsDescribed) {
       differ(c.name, "visible", (::GetWindowLongW(window, GWL_STYLE) & WS_VISIBLE) != 0, c.visible);
     }
     // Every control that takes the focus is a tab stop, but a radio button
-    // only while it is selected; none is at start.
+    // only while it is selected, or while none of its group is, the first.
     const bool tab_stop = (::GetWindowLongW(window, GWL_STYLE) & WS_TABSTOP) != 0;
     const bool takes_focus = c.kind == Kind::kEdit || c.kind == Kind::kMemo ||
                              c.kind == Kind::kCheckBox || c.kind == Kind::kButton ||
                              c.kind == Kind::kPageControl;
-    differ(c.name, "tab stop", tab_stop, takes_focus && c.tab_order >= 0);
+    differ(c.name, "tab stop", tab_stop,
+           (takes_focus && c.tab_order >= 0) || c.name == "rsub1" || c.name == "rind");
   }
   std::string all;
   for (const std::string& d : differences) all += d + "\n";
@@ -520,50 +525,22 @@ INSTANTIATE_TEST_SUITE_P(MadeOrMoved, ResolutionTest, ::testing::Bool());
 // ---- Keys ---------------------------------------------------------------
 
 TEST_F(WindowTest, TabCycles) {
-  using Names = std::vector<std::string>;
-  const Names tail = {"ID", "Button1"};
-  const Names page1 = {"PageControl1", "Title",      "descr1",   "descr2",
-                       "techno",       "pubaddress", "pubemail", "pubphone"};
-  const Names members = {"c1f", "c1i", "c1c", "c3f", "c5f", "c3i", "c5i", "c3c", "c5c",
-                         "c2f", "c2i", "c2c", "c4f", "c4i", "c4c", "c6f", "c6i", "c6c"};
-  const auto join = [](std::initializer_list<Names> parts) {
-    Names all;
-    for (const Names& part : parts) all.insert(all.end(), part.begin(), part.end());
-    return all;
-  };
-  const struct {
-    int page;
-    const char* select;  // a radio button to select first, or ""
-    Names cycle;
-  } cases[] = {
-      // While no section is selected the first section button is the stop.
-      {0, "", join({page1, {"rsub1", "addsub"}, tail})},
-      {0, "rsub5", join({page1, {"rsub5", "addsub"}, tail})},
-      {1, "",
-       join({{"PageControl1", "rind", "indf", "indi", "indc", "colname", "coldescr"},
-             members,
-             tail})},
-      {1, "rind", join({{"PageControl1", "rind", "indf", "indi", "indc"}, tail})},
-      {1, "rcol", join({{"PageControl1", "rcol", "colname", "coldescr"}, members, tail})},
-      {2, "",
-       join({{"PageControl1", "tchindex", "tchf", "tchi", "tcho", "tchaddress", "tchphone",
-              "tchemail", "tchjob"},
-             tail})},
-      {3, "",
-       join(
-           {{"PageControl1", "schname", "schdir", "schindex", "schaddress", "schphone", "schemail"},
-            tail})},
-  };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(std::to_string(c.page) + " " + c.select);
+  for (const window_cases::TabCycle& c : window_cases::TabCycles()) {
+    SCOPED_TRACE(c.what);
     TearDown();
     SetUp();
     ShowPage(c.page);
-    if (*c.select != '\0') Click(c.select);
-    EXPECT_EQ(Cycle(true), c.cycle);
-    Names backwards(c.cycle.rbegin(), c.cycle.rend() - 1);
+    if (!c.select.empty()) Click(std::string(c.select).c_str());
+    const std::vector<std::string> cycle(c.cycle.begin(), c.cycle.end());
+    EXPECT_EQ(Cycle(true), cycle);
+    std::vector<std::string> backwards(cycle.rbegin(), cycle.rend() - 1);
     backwards.insert(backwards.begin(), "PageControl1");
     EXPECT_EQ(Cycle(false), backwards);
+    // Passing over a button selects nothing.
+    for (const form::Component& radio : form::Components()) {
+      if (radio.kind != Kind::kRadioButton) continue;
+      EXPECT_EQ(Checked(std::string(radio.name).c_str()), radio.name == c.select) << radio.name;
+    }
   }
 }
 
@@ -587,41 +564,27 @@ TEST_F(WindowTest, TabReachesAGroupWithoutSelectingIt) {
 }
 
 TEST_F(WindowTest, ArrowKeys) {
-  const struct {
-    int page;
-    const char* from;
-    WPARAM key;
-    const char* to;
-    const char* selected;  // what is selected afterwards, or ""
-  } cases[] = {
-      {0, "rsub1", VK_DOWN, "rsub2", "rsub2"},
-      {0, "rsub1", VK_RIGHT, "rsub2", "rsub2"},
-      {0, "rsub4", VK_UP, "rsub3", "rsub3"},
-      {0, "rsub7", VK_RIGHT, "addsub", ""},
-      {0, "addsub", VK_DOWN, "Title", ""},  // cyclic, passing the hidden group
-      {0, "addsub", VK_LEFT, "rsub7", "rsub7"},
-      {0, "Title", VK_DOWN, "Title", ""},  // boxes keep their arrows
-      {0, "descr1", VK_UP, "descr1", ""},
-      {0, "Button1", VK_RIGHT, "PageControl1", ""},
-      {0, "Button1", VK_LEFT, "ID", ""},
-      {1, "rind", VK_RIGHT, "rcol", "rcol"},
-      {1, "rcol", VK_DOWN, "rind", "rind"},  // the panels take no focus
-      {1, "rcol", VK_LEFT, "rind", "rind"},
-  };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(std::string(c.from) + " " + std::to_string(c.key));
+  const WPARAM keys[] = {VK_LEFT, VK_UP, VK_RIGHT, VK_DOWN};
+  for (const window_cases::ArrowCase& c : window_cases::ArrowCases()) {
+    SCOPED_TRACE(c.what);
     TearDown();
     SetUp();
     ShowPage(c.page);
-    ::SetFocus(H(c.from));
+    if (!c.select.empty()) Click(std::string(c.select).c_str());
+    ::SetFocus(H(std::string(c.from).c_str()));
     Pump();
-    Press(c.key);
+    Press(keys[static_cast<int>(c.key)]);
     EXPECT_EQ(FocusName(), c.to);
-    for (const char* radio :
-         {"rsub1", "rsub2", "rsub3", "rsub4", "rsub5", "rsub6", "rsub7", "rind", "rcol"}) {
-      EXPECT_EQ(Checked(radio), std::string_view(radio) == c.selected) << radio;
+    for (const form::Component& radio : form::Components()) {
+      if (radio.kind != Kind::kRadioButton) continue;
+      EXPECT_EQ(Checked(std::string(radio.name).c_str()), radio.name == c.selected) << radio.name;
     }
     EXPECT_FALSE(Checked("addsub"));
+    // The author kind an arrow selects shows its panel.
+    if (c.selected == "rind" || c.selected == "rcol") {
+      EXPECT_EQ(Visible("Panel1"), c.selected == "rind");
+      EXPECT_EQ(Visible("Panel2"), c.selected == "rcol");
+    }
   }
 }
 
@@ -638,7 +601,8 @@ TEST_F(WindowTest, CtrlTabChangesPagesFromThePageControlOnly) {
   Press(VK_TAB, true);
   EXPECT_EQ(form_->ShownPage(), 1);
   EXPECT_EQ(Text("descr1"), u"x");
-  EXPECT_EQ(FocusName(), "PageControl1");
+  // The focus goes on to the first stop of the page that comes.
+  EXPECT_EQ(FocusName(), "rind");
   ::SetFocus(H("ID"));
   Press(VK_TAB, true);
   EXPECT_EQ(form_->ShownPage(), 1);
@@ -811,73 +775,159 @@ TEST_F(WindowTest, AuthorPanelsSwitchWithoutClearing) {
 
 // ---- Input guard ----------------------------------------------------------
 
-TEST_F(WindowTest, BoxesRefuseWhatTheFileCannotHold) {
+// Puts |text| on the clipboard as Unicode text.
+bool PutOnClipboard(std::u16string_view text) {
+  if (!::OpenClipboard(nullptr)) return false;
+  ::EmptyClipboard();
+  const std::wstring wide = win::Wide(text);
+  const std::size_t bytes = (wide.size() + 1) * sizeof(wchar_t);
+  const HGLOBAL memory = ::GlobalAlloc(GMEM_MOVEABLE, bytes);
+  std::memcpy(::GlobalLock(memory), wide.c_str(), bytes);
+  ::GlobalUnlock(memory);
+  ::SetClipboardData(CF_UNICODETEXT, memory);
+  ::CloseClipboard();
+  return true;
+}
+
+struct Balloon {
+  HWND window = nullptr;
+  std::wstring text;
+  RECT place{};
+};
+
+BOOL CALLBACK FindBalloon(HWND window, LPARAM l) {
+  auto* found = reinterpret_cast<Balloon*>(l);
+  if (ClassOf(window) != TOOLTIPS_CLASSW || !::IsWindowVisible(window)) return TRUE;
+  found->window = window;
+  ::GetWindowRect(window, &found->place);
+  wchar_t text[1024] = {};
+  TTTOOLINFOW tool{};
+  tool.cbSize = sizeof(tool);
+  if (::SendMessageW(window, TTM_ENUMTOOLSW, 0, reinterpret_cast<LPARAM>(&tool))) {
+    tool.lpszText = text;
+    ::SendMessageW(window, TTM_GETTEXTW, std::size(text), reinterpret_cast<LPARAM>(&tool));
+    found->text = text;
+  }
+  return FALSE;
+}
+
+// The balloon that shows on this thread's windows now, if any.
+Balloon ShownBalloon() {
+  Balloon found;
+  ::EnumThreadWindows(::GetCurrentThreadId(), &FindBalloon, reinterpret_cast<LPARAM>(&found));
+  return found;
+}
+
+// The table both windows are held to: what a box makes of a paste, a key or
+// a write by assistive technology (here a WM_SETTEXT), and what it says.
+TEST_F(WindowTest, SharedInputTable) {
+  for (const input_cases::InputCase& c : input_cases::InputCases()) {
+    SCOPED_TRACE(c.what);
+    TearDown();
+    SetUp();
+    const std::string box(c.box);
+    const int page = rules::PageOf(*form::Find(c.box));
+    if (page >= 0) ShowPage(page);
+    Type(box.c_str(), c.held);
+    switch (c.arrival) {
+      case input::Arrival::kTyped:
+        Type(box.c_str(), c.input);
+        break;
+      case input::Arrival::kInputMethod:
+        for (char16_t unit : c.input) ::SendMessageW(H(box.c_str()), WM_IME_CHAR, unit, 1);
+        Pump();
+        break;
+      case input::Arrival::kPasted:
+      case input::Arrival::kDropped:
+        ASSERT_TRUE(PutOnClipboard(c.input));
+        ::SendMessageW(H(box.c_str()), WM_PASTE, 0, 0);
+        break;
+      case input::Arrival::kAssistive:
+        SetText(box.c_str(), c.input);
+        break;
+    }
+    EXPECT_EQ(passport::cp1251::ToUtf16(form_->ReadText(box)), c.result);
+    const Balloon balloon = ShownBalloon();
+    if (c.note.empty()) {
+      EXPECT_EQ(balloon.window, nullptr);
+      continue;
+    }
+    ASSERT_NE(balloon.window, nullptr);
+    EXPECT_EQ(win::Utf16(balloon.text), c.note);
+    // Under the box, where the user looks.
+    RECT place;
+    ::GetWindowRect(H(box.c_str()), &place);
+    EXPECT_GE(balloon.place.top, place.top);
+    // It goes with the user's next key.
+    Press(VK_END);
+    EXPECT_EQ(ShownBalloon().window, nullptr);
+  }
+}
+
+TEST_F(WindowTest, TypedCharactersTheFileCannotHoldAreRefused) {
   Type("Title", u"Ёж €5");
   Type("Title", u"漢");
-  Type("Title", u"\U0001F600");
+  Type("Title", u"\U0001F600");  // in its two halves, as Windows types it
   EXPECT_EQ(Text("Title"), u"Ёж €5");
-  SetText("techno", u"ok");
-  SetText("techno", u"bad 漢");
-  EXPECT_EQ(Text("techno"), u"ok");
-  ::SendMessageW(H("techno"), EM_SETSEL, 2, 2);
-  ::SendMessageW(H("techno"), EM_REPLACESEL, TRUE, reinterpret_cast<LPARAM>(L"\x4E00"));
-  EXPECT_EQ(Text("techno"), u"ok");
-  ::SendMessageW(H("techno"), EM_REPLACESEL, TRUE, reinterpret_cast<LPARAM>(L"!"));
-  EXPECT_EQ(Text("techno"), u"ok!");
+  EXPECT_EQ(win::Utf16(ShownBalloon().text),
+            std::u16string(input_cases::kRefusedOne) + u"«\U0001F600», U+1F600.");
+  using namespace std::string_view_literals;
+  Type("Title", u"\0"sv);
+  EXPECT_EQ(Text("Title"), u"Ёж €5");
   // What an input method enters one character at a time is judged alike.
   ::SendMessageW(H("techno"), WM_IME_CHAR, 0x4E00, 1);
   ::SendMessageW(H("techno"), WM_IME_CHAR, L'Ы', 1);
   Pump();  // Windows posts it on as WM_CHAR
-  EXPECT_EQ(Text("techno"), u"ok!Ы");
-  // The identifier box takes letters, the class boxes any length.
+  EXPECT_EQ(Text("techno"), u"Ы");
+  // The identifier box takes letters.
   Type("ID", u"abc");
   EXPECT_EQ(Text("ID"), u"abc");
-  const std::u16string long_text(5000, u'Ж');
-  SetText("c1c", long_text);
-  EXPECT_EQ(Text("c1c"), long_text);
 }
 
-TEST_F(WindowTest, PasteIsRefusedWholeWhenItHoldsARefusedCharacter) {
-  const auto put = [](const wchar_t* text) {
-    if (!::OpenClipboard(nullptr)) return false;
-    ::EmptyClipboard();
-    const std::size_t bytes = (wcslen(text) + 1) * sizeof(wchar_t);
-    const HGLOBAL memory = ::GlobalAlloc(GMEM_MOVEABLE, bytes);
-    std::memcpy(::GlobalLock(memory), text, bytes);
-    ::GlobalUnlock(memory);
-    ::SetClipboardData(CF_UNICODETEXT, memory);
-    ::CloseClipboard();
-    return true;
-  };
-  ASSERT_TRUE(put(L"Школа \x4E00"));
-  ::SendMessageW(H("schname"), WM_PASTE, 0, 0);
-  EXPECT_EQ(Text("schname"), u"");
-  ASSERT_TRUE(put(L"Школа №1"));
-  ::SendMessageW(H("schname"), WM_PASTE, 0, 0);
-  EXPECT_EQ(Text("schname"), u"Школа №1");
+// Every box takes text of any length: Windows' edit controls stop at 30 000
+// or 32 767 characters unless told otherwise.
+TEST_F(WindowTest, BoxesKeepLongTextsWholeInTheFile) {
+  ScratchDir dir;
+  FillComplete();
+  std::u16string memo;
+  for (int i = 0; memo.size() < 100000; ++i) {
+    memo += u"Строка описания номер " + win::Utf16(std::to_wstring(i)) + u"\r\n";
+  }
+  const std::u16string line(1 << 20, u'ж');
+  ShowPage(0);
+  ::SendMessageW(H("Title"), EM_SETSEL, 0, -1);
+  ASSERT_TRUE(PutOnClipboard(line));
+  ::SendMessageW(H("Title"), WM_PASTE, 0, 0);
+  ::SendMessageW(H("descr1"), EM_SETSEL, 0, -1);
+  ASSERT_TRUE(PutOnClipboard(memo));
+  ::SendMessageW(H("descr1"), WM_PASTE, 0, 0);
+  EXPECT_EQ(::SendMessageW(H("Title"), WM_GETTEXTLENGTH, 0, 0), 1 << 20);
+  EXPECT_EQ(ShownBalloon().window, nullptr);
+  BoxCloser boxes;
+  Click("Button1");
+  ASSERT_EQ(boxes.boxes.size(), 1u);
+  EXPECT_EQ(boxes.boxes[0].icon, 0x40u);
+  const std::string file = dir.Read("550000.txt");
+  EXPECT_NE(file.find(W("Название работы:") + *passport::cp1251::FromUtf16(line) + "\r\n"),
+            std::string::npos);
+  EXPECT_NE(file.find(W("Описание работы:") + *passport::cp1251::FromUtf16(memo)),
+            std::string::npos);
 }
 
-// Text that differs from the code page only in its Unicode form is taken
-// composed, by every way that brings a whole text in.
-TEST_F(WindowTest, DecomposedLettersAreTakenComposed) {
-  SetText("tchf", u"Зуи\u0306кова");
-  EXPECT_EQ(Text("tchf"), u"Зуйкова");
-  ::SendMessageW(H("tchf"), EM_SETSEL, 7, 7);
-  ::SendMessageW(H("tchf"), EM_REPLACESEL, TRUE, reinterpret_cast<LPARAM>(L" \x0415\x0308"));
-  EXPECT_EQ(Text("tchf"), u"Зуйкова Ё");
-  ASSERT_TRUE(::OpenClipboard(nullptr));
-  ::EmptyClipboard();
-  const wchar_t pasted[] = L"е\x0308лка";
-  const HGLOBAL memory = ::GlobalAlloc(GMEM_MOVEABLE, sizeof pasted);
-  std::memcpy(::GlobalLock(memory), pasted, sizeof pasted);
-  ::GlobalUnlock(memory);
-  ::SetClipboardData(CF_UNICODETEXT, memory);
-  ::CloseClipboard();
+// A paste of nothing the box can hold changes nothing, also after the text
+// was replaced by a program.
+TEST_F(WindowTest, ARefusedPasteKeepsWhatTheBoxHolds) {
+  SetText("schname", u"Школа");
+  SetText("schname", u"Лицей № 2");
+  ASSERT_TRUE(PutOnClipboard(u"\x4E00\U0001F600"));
   ::SendMessageW(H("schname"), WM_PASTE, 0, 0);
-  EXPECT_EQ(Text("schname"), u"ёлка");
-  // A mark on a letter the code page has no composition for stays refused.
-  SetText("techno", u"Mu\u0308ller");
-  EXPECT_EQ(Text("techno"), u"");
+  Pump();
+  EXPECT_EQ(Text("schname"), u"Лицей № 2");
+  EXPECT_EQ(win::Utf16(ShownBalloon().text), std::u16string(input_cases::kLeftOutMany) +
+                                                 u"«\x4E00», U+4E00; «\U0001F600», U+1F600.");
+  // An undo after it never brings back what the program replaced.
+  ::SendMessageW(H("schname"), EM_UNDO, 0, 0);
+  EXPECT_NE(Text("schname"), u"Школа");
 }
 
 // ---- Accessibility --------------------------------------------------------

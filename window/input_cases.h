@@ -35,7 +35,6 @@ inline constexpr char16_t kJoined[] = u"Строки соединены в од�
 
 inline const std::vector<InputCase>& InputCases() {
   using input::Arrival;
-  using namespace std::string_view_literals;
   static const std::vector<InputCase> cases = {
       {"an address pasted in two lines is joined, not cut", "pubaddress", Arrival::kPasted, u"",
        u"г. Пермь,\nул. Ленина, д. 5", u"г. Пермь, ул. Ленина, д. 5", kJoined},
@@ -64,9 +63,6 @@ inline const std::vector<InputCase>& InputCases() {
        u"Mu\u0308ller", u"Muller",
        u"Не вставлен символ, которого нет в файле паспорта (Windows-1251): комбинируемый "
        u"знак, U+0308."},
-      {"NUL is never taken", "tchemail", Arrival::kPasted, u"", u"a\0b"sv, u"ab",
-       u"Не вставлен символ, которого нет в файле паспорта (Windows-1251): нулевой символ, "
-       u"U+0000."},
       {"a decomposed letter is composed", "schname", Arrival::kPasted, u"", u"е\u0308лка", u"ёлка",
        u""},
       {"a memo's own line separator becomes its line break", "descr2", Arrival::kPasted, u"",

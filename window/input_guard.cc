@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdio>
+#include <optional>
+#include <stdexcept>
 
 #include "passport/cp1251.h"
 
@@ -86,4 +89,16 @@ char32_t CharacterAt(std::u16string_view text, std::size_t position) {
     return 0x10000 + ((char32_t{unit} - 0xD800) << 10) + (char32_t{text[position + 1]} - 0xDC00);
   }
   return unit;
+}
+
+std::string TextForFile(std::u16string_view text, std::string_view control) {
+  std::optional<std::string> bytes = passport::cp1251::FromUtf16(text);
+  if (bytes) return std::move(*bytes);
+  // The message goes to the failure box, which shows Windows-1251 bytes.
+  char code[16];
+  std::snprintf(code, sizeof code, "U+%04X",
+                static_cast<unsigned>(CharacterAt(text, FindRefused(text))));
+  throw std::range_error(*passport::cp1251::FromUtf8("Поле " + std::string(control) +
+                                                     " содержит символ " + code +
+                                                     ", которого нет в Windows-1251"));
 }

@@ -28,4 +28,10 @@ std::u16string ComposeForBox(std::u16string_view text);
 /// The whole character at |position| of |text|, a surrogate pair joined.
 char32_t CharacterAt(std::u16string_view text, std::size_t position);
 
+/// |text| in Windows-1251, as the passport file holds it. Throws
+/// std::range_error naming |control| and the first character the code page
+/// lacks, which the input policy makes unreachable: the save then fails
+/// with that message rather than writing anything else.
+std::string TextForFile(std::u16string_view text, std::string_view control);
+
 #endif  // WINDOW_INPUT_GUARD_H_

@@ -74,12 +74,19 @@ TEST(InputPolicyTest, ATypedTextGoesInWholeOrNotAtAll) {
   EXPECT_FALSE(other.takes_before);
 }
 
-TEST(InputPolicyTest, TypedNulIsRefused) {
+// NUL cannot come through either platform's clipboard on Windows, nor a
+// key on Linux: the policy's own case.
+TEST(InputPolicyTest, NulIsNeverTaken) {
   using namespace std::string_view_literals;
-  const Entry entry = Admit(u"\0"sv, Arrival::kTyped, Box::kSingleLine, u'a');
-  EXPECT_TRUE(entry.refused);
-  EXPECT_EQ(entry.note,
+  const Entry typed = Admit(u"\0"sv, Arrival::kTyped, Box::kSingleLine, u'a');
+  EXPECT_TRUE(typed.refused);
+  EXPECT_EQ(typed.note,
             u"Не вводится символ, которого нет в файле паспорта (Windows-1251): нулевой символ, "
+            u"U+0000.");
+  const Entry pasted = Admit(u"a\0b"sv, Arrival::kPasted, Box::kMemo);
+  EXPECT_EQ(pasted.text, u"ab");
+  EXPECT_EQ(pasted.note,
+            u"Не вставлен символ, которого нет в файле паспорта (Windows-1251): нулевой символ, "
             u"U+0000.");
 }
 

@@ -145,6 +145,17 @@ TEST(InputGuardTest, ComposesOnlyIntoTheCodePage) {
   EXPECT_FALSE(BoxTakes(ComposeForBox(u"Mu\u0308ller")));
 }
 
+TEST(InputGuardTest, TextForTheFileOrAFailureThatNamesTheField) {
+  EXPECT_EQ(TextForFile(u"Ёж", "Title"), W("Ёж"));
+  try {
+    TextForFile(u"ab\U0001F600", "descr1");
+    FAIL() << "no failure";
+  } catch (const std::range_error& failure) {
+    EXPECT_EQ(std::string(failure.what()),
+              W("Поле descr1 содержит символ U+1F600, которого нет в Windows-1251"));
+  }
+}
+
 TEST(InputGuardTest, CharactersWholeWithTheirSurrogates) {
   EXPECT_EQ(CharacterAt(u"a\U0001F600b", 1), char32_t{0x1F600});
   EXPECT_EQ(CharacterAt(u"Гөл", 1), char32_t{0x04E9});

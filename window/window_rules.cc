@@ -153,7 +153,11 @@ bool CanFocus(const WindowState& state, const Component& c) {
 }
 
 bool IsTabStop(const WindowState& state, const Component& c) {
-  if (!CanFocus(state, c)) return false;
+  return CanFocus(state, c) && StopsTab(state, c);
+}
+
+bool StopsTab(const WindowState& state, const Component& c) {
+  if (!TakesFocus(c.kind)) return false;
   if (c.kind != Kind::kRadioButton) return true;
   if (state.Selected(c)) return true;
   const std::vector<const Component*> group = RadioGroupOf(c);

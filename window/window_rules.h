@@ -45,9 +45,13 @@ bool TakesFocus(form::Kind kind);
 /// containers that all show (a page only while it is the page shown).
 bool CanFocus(const WindowState& state, const form::Component& c);
 
-/// Whether Tab stops at |c| now. A radio button is a stop while it is
-/// selected, and while none of its container is, the first of them, so that
-/// the keyboard can reach the group at all.
+/// Whether |c| is one of the window's tab stops, whether or not it can take
+/// the focus now. A radio button is a stop while it is selected, and while
+/// none of its container is, the first of them, so that the keyboard can
+/// reach the group at all.
+bool StopsTab(const WindowState& state, const form::Component& c);
+
+/// Whether Tab stops at |c| now: a tab stop that can take the focus.
 bool IsTabStop(const WindowState& state, const form::Component& c);
 
 /// Every component that can take the focus, in the window's tab order: the

@@ -115,6 +115,11 @@ TEST(WindowRulesTest, WhatCanTakeTheFocus) {
   state.SetSelected("rcol", true);
   EXPECT_FALSE(rules::IsTabStop(state, C("rind")));
   EXPECT_TRUE(rules::IsTabStop(state, C("rcol")));
+  // On a page not shown a stop stays a stop, though the focus cannot go there.
+  EXPECT_TRUE(rules::StopsTab(state, C("rsub1")));
+  EXPECT_FALSE(rules::IsTabStop(state, C("rsub1")));
+  EXPECT_FALSE(rules::StopsTab(state, C("rsub2")));
+  EXPECT_FALSE(rules::StopsTab(state, C("Panel1")));
 }
 
 TEST(WindowRulesTest, CtrlTabTurnsThePagesFromThePageControlOrItsPage) {
