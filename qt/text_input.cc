@@ -74,25 +74,36 @@ void RefusalBalloon::Show(QWidget* box, QPoint at, const QString& text) {
 }
 
 bool RefusalBalloon::eventFilter(QObject* watched, QEvent* event) {
-  // The note stays while the user reads it, until the next thing the user
-  // does: the release of the refused key is not that.
+  using input::UserAction;
+  std::optional<UserAction> action;
   switch (event->type()) {
     case QEvent::KeyPress: {
       const int key = static_cast<QKeyEvent*>(event)->key();
-      if (key >= Qt::Key_Shift && key <= Qt::Key_ScrollLock) break;
-      [[fallthrough]];
+      action = key >= Qt::Key_Shift && key <= Qt::Key_ScrollLock ? UserAction::kModifierKey
+                                                                 : UserAction::kKey;
+      break;
     }
+    case QEvent::KeyRelease:
+      action = UserAction::kKeyRelease;
+      break;
     case QEvent::MouseButtonPress:
+      action = UserAction::kClick;
+      break;
     case QEvent::FocusOut:
+      if (watched == box_) action = UserAction::kFocusLeaves;
+      break;
     case QEvent::WindowDeactivate:
+      action = UserAction::kWindowLeaves;
+      break;
     case QEvent::Hide:
-      if (event->type() == QEvent::FocusOut && watched != box_) break;
-      if (event->type() == QEvent::Hide && (box_ == nullptr || watched != box_->window())) break;
-      qApp->removeEventFilter(this);
-      hide();
+      if (box_ != nullptr && watched == box_->window()) action = UserAction::kWindowLeaves;
       break;
     default:
       break;
+  }
+  if (action && input::NoteGoesWith(*action)) {
+    qApp->removeEventFilter(this);
+    hide();
   }
   return false;
 }

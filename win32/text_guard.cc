@@ -87,9 +87,9 @@ class NoteBalloon {
     edit_ = edit;
   }
 
-  // Takes the balloon away where it shows for |edit|.
-  static void HideFor(HWND edit) {
-    if (edit == edit_) Hide();
+  // Takes the balloon away where it shows for |edit| and |action| ends it.
+  static void After(HWND edit, input::UserAction action) {
+    if (edit == edit_ && input::NoteGoesWith(action)) Hide();
   }
 
  private:
@@ -186,14 +186,20 @@ LRESULT CALLBACK GuardProc(HWND edit, UINT message, WPARAM w, LPARAM l, UINT_PTR
   auto& guarded = *reinterpret_cast<Guarded*>(data);
   switch (message) {
     case WM_KEYDOWN:
-    case WM_SYSKEYDOWN:
-      // The refused key's own release is not the user's next key.
-      if (w != VK_SHIFT && w != VK_CONTROL && w != VK_MENU) NoteBalloon::HideFor(edit);
+    case WM_SYSKEYDOWN: {
+      const bool modifier = w == VK_SHIFT || w == VK_CONTROL || w == VK_MENU || w == VK_CAPITAL ||
+                            w == VK_NUMLOCK || w == VK_SCROLL;
+      NoteBalloon::After(edit,
+                         modifier ? input::UserAction::kModifierKey : input::UserAction::kKey);
       break;
+    }
     case WM_LBUTTONDOWN:
     case WM_RBUTTONDOWN:
+    case WM_MBUTTONDOWN:
+      NoteBalloon::After(edit, input::UserAction::kClick);
+      break;
     case WM_KILLFOCUS:
-      NoteBalloon::HideFor(edit);
+      NoteBalloon::After(edit, input::UserAction::kFocusLeaves);
       break;
     case WM_CHAR: {
       // Below the blank come the edit control's own commands (Backspace,
@@ -263,7 +269,7 @@ LRESULT CALLBACK GuardProc(HWND edit, UINT message, WPARAM w, LPARAM l, UINT_PTR
       return 0;
     }
     case WM_NCDESTROY:
-      NoteBalloon::HideFor(edit);
+      NoteBalloon::After(edit, input::UserAction::kWindowLeaves);
       ::RemoveWindowSubclass(edit, &GuardProc, kGuardId);
       delete &guarded;
       break;

@@ -201,6 +201,12 @@ std::u16string Note(const Distinct& refused, const Distinct& left_out, const Dis
 
 }  // namespace
 
+bool NoteGoesWith(UserAction action) {
+  // A modifier is the start of a shortcut, not a change of mind; the
+  // release of the refused key is not the user's next key.
+  return action != UserAction::kModifierKey && action != UserAction::kKeyRelease;
+}
+
 std::u16string NameOf(char32_t character) {
   char code[16];
   std::snprintf(code, sizeof code, "U+%04X", static_cast<unsigned>(character));

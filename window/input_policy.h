@@ -48,6 +48,20 @@ struct Entry {
 /// composed, also with a letter already in the box. NUL is never taken.
 Entry Admit(std::u16string_view text, Arrival arrival, Box box, char16_t before = 0);
 
+/// What the user does while a box's note shows.
+enum class UserAction {
+  kKey,           ///< presses a key that types or moves
+  kModifierKey,   ///< presses Shift, Ctrl, Alt or a lock key alone
+  kKeyRelease,    ///< lets a key go, the refused one among them
+  kClick,         ///< presses a mouse button anywhere in the program
+  kFocusLeaves,   ///< the focus leaves the box
+  kWindowLeaves,  ///< the window is deactivated or hidden
+};
+
+/// Whether the note goes with |action|: it stays while the user reads it,
+/// until the next thing the user does.
+bool NoteGoesWith(UserAction action);
+
 /// How the note names |character|: by its visible form and code («日»,
 /// U+65E5), or, for one that shows nothing, by its name and code.
 std::u16string NameOf(char32_t character);

@@ -111,6 +111,16 @@ TEST(InputPolicyTest, HalvesAndPairsOfSurrogates) {
   EXPECT_EQ(pair.text, u"ab");
 }
 
+TEST(InputPolicyTest, TheNoteStaysUntilTheUsersNextStep) {
+  using input::UserAction;
+  EXPECT_FALSE(input::NoteGoesWith(UserAction::kKeyRelease));
+  EXPECT_FALSE(input::NoteGoesWith(UserAction::kModifierKey));
+  for (UserAction action : {UserAction::kKey, UserAction::kClick, UserAction::kFocusLeaves,
+                            UserAction::kWindowLeaves}) {
+    EXPECT_TRUE(input::NoteGoesWith(action));
+  }
+}
+
 TEST(InputPolicyTest, NamesShowTheCharacterOrSayWhatItIs) {
   EXPECT_EQ(input::NameOf(0x65E5), u"«日», U+65E5");
   EXPECT_EQ(input::NameOf(0x1F600), u"«\U0001F600», U+1F600");
