@@ -124,6 +124,17 @@ LRESULT KeepFont(HWND window, UINT message, WPARAM w) {
   return ::GetWindowLongPtrW(window, GWLP_USERDATA);
 }
 
+// Whether |control| shows whenever |form| does: it and each of its
+// containers are visible. The form itself may still be hidden, as it is when
+// the application activates it on the way back from its taskbar button.
+bool ShowsWithin(HWND form, HWND control) {
+  if (!::IsChild(form, control)) return false;
+  for (HWND w = control; w != form; w = ::GetParent(w)) {
+    if ((::GetWindowLongPtrW(w, GWL_STYLE) & WS_VISIBLE) == 0) return false;
+  }
+  return true;
+}
+
 }  // namespace
 
 TForm1::TForm1(HWND owner, int dpi) {
@@ -532,7 +543,7 @@ LRESULT TForm1::HandleFormMessage(HWND window, UINT message, WPARAM w, LPARAM l)
         if (focus != nullptr && ::IsChild(window, focus)) saved_focus_ = focus;
       } else if (!::IsIconic(window)) {
         HWND focus =
-            saved_focus_ != nullptr && ::IsWindow(saved_focus_) && ::IsWindowVisible(saved_focus_)
+            saved_focus_ != nullptr && ::IsWindow(saved_focus_) && ShowsWithin(window, saved_focus_)
                 ? saved_focus_
                 : Control("PageControl1");
         focusing_by_tab_ = true;
