@@ -6,6 +6,7 @@
 #include "passport/cp1251.h"
 #include "win32/accessibility.h"
 #include "win32/application.h"
+#include "win32/banner.h"
 #include "win32/text_guard.h"
 
 TForm1* Form1 = nullptr;
@@ -83,36 +84,59 @@ ClassAndStyle ClassFor(Kind kind) {
   return {L"STATIC", kChild, 0};
 }
 
-// The line height of |font|: what the description's 13 pixels are for the
-// window font on a 96-dpi screen.
-int LineHeight(HFONT font) {
+// The face of the description, drawn where the screen has its 96 dpi.
+constexpr wchar_t kDescriptionFace[] = L"MS Sans Serif";
+
+// Elsewhere MS Sans Serif is a bitmap of a few fixed sizes, so the window
+// draws with a scalable face of the same metrics: Windows' TrueType cut of
+// MS Sans Serif; where that is missing, as under Wine, the face that the
+// Linux window stands in with, then Wine's own Tahoma.
+constexpr const wchar_t* kScalableFaces[] = {L"Microsoft Sans Serif", L"Liberation Sans",
+                                             L"Tahoma"};
+
+int CALLBACK NoteTrueType(const LOGFONTW* /*font*/, const TEXTMETRICW* /*metrics*/, DWORD type,
+                          LPARAM found) {
+  if ((type & TRUETYPE_FONTTYPE) != 0) *reinterpret_cast<bool*>(found) = true;
+  return 1;
+}
+
+// The first of the scalable faces that this system has in TrueType with
+// Cyrillic letters. Asked for by name, Windows would give a stand-in for a
+// missing face without saying so.
+const wchar_t* ScalableFace() {
   win::ScreenDc dc(::GetDC(nullptr));
-  win::Selected selected(dc.get(), font);
-  TEXTMETRICW metrics{};
-  ::GetTextMetricsW(dc.get(), &metrics);
-  return metrics.tmHeight;
+  for (const wchar_t* face : kScalableFaces) {
+    LOGFONTW wanted{};
+    wanted.lfCharSet = RUSSIAN_CHARSET;
+    std::wstring_view(face).copy(wanted.lfFaceName, LF_FACESIZE - 1);
+    bool found = false;
+    ::EnumFontFamiliesExW(dc.get(), &wanted, &NoteTrueType, reinterpret_cast<LPARAM>(&found), 0);
+    if (found) return face;
+  }
+  return kDescriptionFace;
 }
 
 // The window's texts are Russian: asked for by its character set, the font
 // has Cyrillic letters whatever the language of the Windows it runs on.
-win::Font MakeFont(int height, bool bold) {
+win::Font MakeFont(const wchar_t* face, int height, bool bold) {
   win::Font font(::CreateFontW(-height, 0, 0, 0, bold ? FW_BOLD : FW_NORMAL, FALSE, FALSE, FALSE,
                                RUSSIAN_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS,
-                               DEFAULT_QUALITY, DEFAULT_PITCH | FF_DONTCARE, L"MS Sans Serif"));
+                               DEFAULT_QUALITY, DEFAULT_PITCH | FF_DONTCARE, face));
   if (!font) throw std::runtime_error("Cannot create the window's fonts");
   return font;
 }
 
 // A label is as large as its caption in its font.
-SIZE CaptionSize(HWND label, HFONT font) {
-  const std::wstring caption = win::WindowText(label);
+SIZE CaptionSize(std::wstring_view caption, HFONT font) {
   win::ScreenDc dc(::GetDC(nullptr));
   win::Selected selected(dc.get(), font);
   RECT box{0, 0, 0, 0};
-  ::DrawTextW(dc.get(), caption.c_str(), static_cast<int>(caption.size()), &box,
+  ::DrawTextW(dc.get(), caption.data(), static_cast<int>(caption.size()), &box,
               DT_CALCRECT | DT_SINGLELINE | DT_NOPREFIX | DT_LEFT);
   return {box.right - box.left, box.bottom - box.top};
 }
+
+SIZE CaptionSize(HWND label, HFONT font) { return CaptionSize(win::WindowText(label), font); }
 
 // The window's own classes keep the font they are given, as the standard
 // controls do, for what they hold and for whoever asks.
@@ -144,9 +168,7 @@ TForm1::TForm1(HWND owner, int dpi) {
     const HINSTANCE instance = ::GetModuleHandleW(nullptr);
     RegisterClasses(instance);
     MakeFonts(dpi);
-    banner_.reset(static_cast<HBITMAP>(
-        ::LoadImageW(instance, L"BANNER", IMAGE_BITMAP, 0, 0, LR_CREATEDIBSECTION)));
-    if (!banner_) throw std::runtime_error("Cannot load the banner");
+    banner_ = BannerFor(instance, dpi);
 
     const form::WindowDescription& description = form::Window();
     // The outer size is the description's on every screen; a client area
@@ -187,19 +209,39 @@ TForm1::~TForm1() {
 }
 
 void TForm1::MakeFonts(int dpi) {
-  // The window font follows the screen's resolution; the fonts set on the
-  // controls, like every place and size, follow the window font's line
-  // height. The ratio is taken to the same font's 96-dpi line height, which
-  // is the description's 13 pixels where MS Sans Serif itself is installed.
-  // The window font is 8 points: 11 pixels at 96 dpi, 16 at 144.
-  win::Font window = MakeFont(::MulDiv(8, dpi, 72), false);
-  line_height_96_ = LineHeight(MakeFont(11, false).get());
-  line_height_ = LineHeight(window.get());
-  fonts_[static_cast<std::size_t>(form::Font::kWindow)] = std::move(window);
-  for (form::Font font :
-       {form::Font::kBold10, form::Font::kBold8, form::Font::kBold8Red, form::Font::kRegular10}) {
-    fonts_[static_cast<std::size_t>(font)] =
-        MakeFont(Scaled(form::PixelHeight(font)), form::IsBold(font));
+  dpi_ = dpi;
+  constexpr form::Font kFonts[] = {form::Font::kWindow, form::Font::kBold10, form::Font::kBold8,
+                                   form::Font::kBold8Red, form::Font::kRegular10};
+  if (dpi == 96) {
+    for (form::Font font : kFonts) {
+      fonts_[static_cast<std::size_t>(font)] =
+          MakeFont(kDescriptionFace, form::PixelHeight(font), form::IsBold(font));
+    }
+    return;
+  }
+  // Every place and size grows with the screen, by dpi / 96: the ratio of
+  // MS Sans Serif's line on this screen to its 13 pixels, before a face
+  // rounds it. The fonts grow alike, all in the proportion of their heights
+  // in the description; but where the face is wider than MS Sans Serif, as
+  // the stand-ins are, they are taken down together until each label's
+  // caption is no wider than the description's (which is MS Sans Serif's
+  // own) on this screen. So no caption grows faster than the controls
+  // beside it.
+  const wchar_t* face = ScalableFace();
+  const int full = ::MulDiv(11, dpi, 96);
+  for (int height = full; height >= 1; --height) {
+    for (form::Font font : kFonts) {
+      fonts_[static_cast<std::size_t>(font)] =
+          MakeFont(face, ::MulDiv(form::PixelHeight(font), height, 11), form::IsBold(font));
+    }
+    const auto components = form::Components();
+    const bool fit =
+        std::all_of(components.begin(), components.end(), [this](const form::Component& c) {
+          return c.kind != Kind::kLabel ||
+                 CaptionSize(win::Wide(c.caption), FontFor(c.font)).cx <= Scaled(c.width) + 1;
+        });
+    // A face far wider than MS Sans Serif is not made a quarter smaller.
+    if (fit || height <= full * 3 / 4) break;
   }
 }
 
@@ -207,6 +249,7 @@ void TForm1::ApplyResolution(int dpi) {
   // The old fonts stay until no control uses them.
   const std::array<win::Font, 5> old = std::move(fonts_);
   MakeFonts(dpi);
+  banner_ = BannerFor(::GetModuleHandleW(nullptr), dpi);
   ScrollTo(0, 0);
   ::SendMessageW(window_.get(), WM_SETFONT, reinterpret_cast<WPARAM>(FontFor(form::Font::kWindow)),
                  FALSE);
@@ -229,7 +272,7 @@ HFONT TForm1::FontFor(form::Font font) const {
   return fonts_[static_cast<std::size_t>(font)].get();
 }
 
-int TForm1::Scaled(int length) const { return ::MulDiv(length, line_height_, line_height_96_); }
+int TForm1::Scaled(int length) const { return ::MulDiv(length, dpi_, 96); }
 
 void TForm1::MakeControl(std::size_t index) {
   Built& control = controls_[index];

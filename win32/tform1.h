@@ -63,6 +63,11 @@ class TForm1 final : public passport::WindowOperations {
 
   /// A length of the description in this screen's pixels.
   int Scaled(int length) const;
+  /// The screen's resolution the window is laid out for.
+  int Dpi() const { return dpi_; }
+  /// The banner as it is drawn, in this screen's pixels.
+  HBITMAP Banner() const { return banner_.get(); }
+
   /// Whether the user has closed the window.
   bool Closed() const { return closed_; }
 
@@ -94,8 +99,7 @@ class TForm1 final : public passport::WindowOperations {
   win::Window window_;
   std::array<win::Font, 5> fonts_;
   win::Bitmap banner_;
-  int line_height_ = 13;     // the window font's line height on this screen
-  int line_height_96_ = 13;  // and on a 96-dpi one
+  int dpi_ = 96;
   std::vector<Built> controls_;
   HWND saved_focus_ = nullptr;
   int scroll_x_ = 0, scroll_y_ = 0;
