@@ -8,6 +8,7 @@
 #include "win32/application.h"
 #include "win32/banner.h"
 #include "win32/text_guard.h"
+#include "window/view_geometry.h"
 
 TForm1* Form1 = nullptr;
 
@@ -17,6 +18,7 @@ constexpr wchar_t kFormClass[] = L"TForm1";
 constexpr wchar_t kContainerClass[] = L"TPassportContainer";
 constexpr wchar_t kImageClass[] = L"TPassportImage";
 constexpr int kFirstControlId = 100;
+constexpr UINT_PTR kViewId = 2;
 
 using form::Kind;
 
@@ -190,6 +192,16 @@ TForm1::TForm1(HWND owner, int dpi) {
     PlacePages();
     ShowPage(0);
     UpdateScrollBars();
+    // Whatever moves the focus (a key, a click, a screen reader), the
+    // focused control is scrolled into view; and the wheel over a control
+    // scrolls the window unless the control scrolls with it itself.
+    for (const Built& control : controls_) {
+      const Kind kind = control.description->kind;
+      if (kind == Kind::kEdit || kind == Kind::kMemo || kind == Kind::kRadioButton ||
+          kind == Kind::kCheckBox || kind == Kind::kButton || kind == Kind::kPageControl) {
+        ::SetWindowSubclass(control.window, &ViewProc, kViewId, 0);
+      }
+    }
     Annotate(*this);
   } catch (...) {
     // The window goes with the members; its procedure must not reach them.
@@ -437,6 +449,93 @@ void TForm1::ScrollTo(int x, int y) {
   ::SetScrollInfo(window_.get(), SB_VERT, &info, TRUE);
 }
 
+bool TForm1::Wheel(UINT message, WPARAM w, HWND over) {
+  // The wheel scrolls the content up and down, with Shift or tilted
+  // sideways; tilted to the right, the content moves on to the right.
+  const bool sideways = message == WM_MOUSEHWHEEL || (GET_KEYSTATE_WPARAM(w) & MK_SHIFT) != 0;
+  const int bar = sideways ? SB_HORZ : SB_VERT;
+  const int delta =
+      message == WM_MOUSEHWHEEL ? -GET_WHEEL_DELTA_WPARAM(w) : GET_WHEEL_DELTA_WPARAM(w);
+  // A memo scrolls its own lines while it has lines that way.
+  if (over != nullptr && !sideways) {
+    const form::Component* c = ComponentOf(over);
+    SCROLLINFO own{};
+    own.cbSize = sizeof(own);
+    own.fMask = SIF_ALL;
+    if (c != nullptr && c->kind == Kind::kMemo && ::GetScrollInfo(over, SB_VERT, &own)) {
+      const int own_end = own.nMax - static_cast<int>(own.nPage) + 1;
+      if (delta > 0 ? own.nPos > own.nMin : own.nPos < own_end) return false;
+    }
+  }
+  SCROLLINFO info{};
+  info.cbSize = sizeof(info);
+  info.fMask = SIF_ALL;
+  ::GetScrollInfo(window_.get(), bar, &info);
+  int& rest = wheel_rest_[bar == SB_HORZ ? 0 : 1];
+  const int end = std::max(0, info.nMax - static_cast<int>(info.nPage) + 1);
+  if (end == 0) {
+    rest = 0;
+    return true;
+  }
+  // As far as the desktop's setting says for each notch, in lines of the
+  // scroll bars' arrows, or a page; a finer wheel's parts of a notch add up.
+  UINT lines = 3;
+  ::SystemParametersInfoW(sideways ? SPI_GETWHEELSCROLLCHARS : SPI_GETWHEELSCROLLLINES, 0, &lines,
+                          0);
+  const int notch = lines == WHEEL_PAGESCROLL ? static_cast<int>(info.nPage)
+                                              : static_cast<int>(lines) * Scaled(16);
+  rest += delta * notch;
+  const int pixels = rest / WHEEL_DELTA;
+  rest -= pixels * WHEEL_DELTA;
+  const int position = std::clamp(info.nPos - pixels, 0, end);
+  if (bar == SB_HORZ) {
+    ScrollTo(position, scroll_y_);
+  } else {
+    ScrollTo(scroll_x_, position);
+  }
+  return true;
+}
+
+void TForm1::OpenWithin(const RECT& area) {
+  RECT outer;
+  ::GetWindowRect(window_.get(), &outer);
+  const geometry::Rect fitted = geometry::FitIntoArea(
+      {outer.left, outer.top, outer.right - outer.left, outer.bottom - outer.top},
+      {area.left, area.top, area.right - area.left, area.bottom - area.top});
+  ::SetWindowPos(window_.get(), nullptr, fitted.left, fitted.top, fitted.width, fitted.height,
+                 SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+void TForm1::ShowInView(HWND control) {
+  RECT client;
+  ::GetClientRect(window_.get(), &client);
+  if (controls_.empty() || client.right <= 0 || client.bottom <= 0) return;
+  RECT place;
+  ::GetWindowRect(control, &place);
+  ::MapWindowPoints(HWND_DESKTOP, window_.get(), reinterpret_cast<POINT*>(&place), 2);
+  if (control == Control("PageControl1")) {
+    // Of the page control, its row of tabs takes the focus, not the page.
+    const auto tabs = static_cast<int>(::SendMessageW(control, TCM_GETITEMCOUNT, 0, 0));
+    RECT row{0, 0, 0, 0};
+    for (int i = 0; i < tabs; ++i) {
+      RECT tab;
+      ::SendMessageW(control, TCM_GETITEMRECT, static_cast<WPARAM>(i),
+                     reinterpret_cast<LPARAM>(&tab));
+      ::UnionRect(&row, &row, &tab);
+    }
+    ::MapWindowPoints(control, window_.get(), reinterpret_cast<POINT*>(&row), 2);
+    place = row;
+  }
+  const form::WindowDescription& description = form::Window();
+  const geometry::Offset shown = geometry::ScrollToShow(
+      {scroll_x_, scroll_y_}, {client.right, client.bottom},
+      {Scaled(description.content_width), Scaled(description.content_height)},
+      {place.left + scroll_x_, place.top + scroll_y_, place.right - place.left,
+       place.bottom - place.top},
+      Scaled(4));
+  ScrollTo(shown.x, shown.y);
+}
+
 void TForm1::Button1Click(HWND /*Sender*/) { passport::Button1Click(*this); }
 
 void TForm1::rindClick(HWND /*Sender*/) {
@@ -578,6 +677,10 @@ LRESULT TForm1::HandleFormMessage(HWND window, UINT message, WPARAM w, LPARAM l)
       }
       return 0;
     }
+    case WM_MOUSEWHEEL:
+    case WM_MOUSEHWHEEL:
+      Wheel(message, w);
+      return 0;
     case WM_ACTIVATE:
       // The focus comes back where it was when the window is active again;
       // the first time it goes to the first tab stop, the page control.
@@ -644,6 +747,24 @@ LRESULT CALLBACK TForm1::FormProc(HWND window, UINT message, WPARAM w, LPARAM l)
   return 0;
 }
 
+// Every control that takes the focus: once it has it, it is scrolled into
+// view; the wheel turned over it scrolls the window, as few of the standard
+// controls pass it on themselves.
+LRESULT CALLBACK TForm1::ViewProc(HWND window, UINT message, WPARAM w, LPARAM l, UINT_PTR /*id*/,
+                                  DWORD_PTR /*data*/) {
+  if ((message == WM_MOUSEWHEEL || message == WM_MOUSEHWHEEL) && Form1 != nullptr &&
+      Form1->Wheel(message, w, window)) {
+    return 0;
+  }
+  const LRESULT result = ::DefSubclassProc(window, message, w, l);
+  if (message == WM_SETFOCUS && Form1 != nullptr && Form1->ComponentOf(window) != nullptr) {
+    Form1->ShowInView(window);
+  } else if (message == WM_NCDESTROY) {
+    ::RemoveWindowSubclass(window, &ViewProc, kViewId);
+  }
+  return result;
+}
+
 // Pages and panels: their controls report to the window, and a panel shows
 // a raised bevel one pixel wide.
 LRESULT CALLBACK TForm1::ContainerProc(HWND window, UINT message, WPARAM w, LPARAM l) {
@@ -655,6 +776,8 @@ LRESULT CALLBACK TForm1::ContainerProc(HWND window, UINT message, WPARAM w, LPAR
     case WM_NOTIFY:
     case WM_CTLCOLORSTATIC:
     case WM_CTLCOLORBTN:
+    case WM_MOUSEWHEEL:
+    case WM_MOUSEHWHEEL:
       if (Form1 != nullptr && Form1->Handle() != nullptr) {
         return ::SendMessageW(Form1->Handle(), message, w, l);
       }

@@ -68,6 +68,11 @@ class TForm1 final : public passport::WindowOperations {
   /// The banner as it is drawn, in this screen's pixels.
   HBITMAP Banner() const { return banner_.get(); }
 
+  /// Moves and reduces the window, where it does not fit, into |area| of
+  /// the screen, which then shows its content through scroll bars.
+  void OpenWithin(const RECT& area);
+  /// Scrolls the content so that |control| shows, as a focused one does.
+  void ShowInView(HWND control);
   /// Whether the user has closed the window.
   bool Closed() const { return closed_; }
 
@@ -75,6 +80,8 @@ class TForm1 final : public passport::WindowOperations {
   static LRESULT CALLBACK FormProc(HWND window, UINT message, WPARAM w, LPARAM l);
   static LRESULT CALLBACK ContainerProc(HWND window, UINT message, WPARAM w, LPARAM l);
   static LRESULT CALLBACK ImageProc(HWND window, UINT message, WPARAM w, LPARAM l);
+  static LRESULT CALLBACK ViewProc(HWND window, UINT message, WPARAM w, LPARAM l, UINT_PTR id,
+                                   DWORD_PTR data);
 
  private:
   struct Built {
@@ -91,6 +98,10 @@ class TForm1 final : public passport::WindowOperations {
   void PlacePages();
   void UpdateScrollBars();
   void ScrollTo(int x, int y);
+  /// Scrolls the content by the wheel's |message| (WM_MOUSEWHEEL or
+  /// WM_MOUSEHWHEEL) and its |w|, turned over the control |over|; false
+  /// when that control takes it for itself.
+  bool Wheel(UINT message, WPARAM w, HWND over = nullptr);
   const Built* Find(std::string_view name) const;
   std::vector<const Built*> ChildrenInTabOrder(std::string_view container) const;
   HWND NextInContainer(HWND from, bool forward) const;
@@ -103,6 +114,9 @@ class TForm1 final : public passport::WindowOperations {
   std::vector<Built> controls_;
   HWND saved_focus_ = nullptr;
   int scroll_x_ = 0, scroll_y_ = 0;
+  // What the wheel has turned short of a whole pixel, in wheel units times
+  // pixels, along each bar.
+  int wheel_rest_[2] = {0, 0};
   // Windows clicks a radio button that the keyboard focuses; Tab must not.
   bool focusing_by_tab_ = false;
   bool closed_ = false;

@@ -723,6 +723,187 @@ TEST_P(ResolutionTest, MovedToAnotherScreenAsIfMadeThere) {
 
 INSTANTIATE_TEST_SUITE_P(MadeOrMoved, ResolutionTest, ::testing::Bool());
 
+// Whether |control| (of the page control, its row of tabs) shows in the
+// window's client area: whole, or where it is larger than the client area,
+// across all of it that way.
+bool ShownInClient(const TForm1& form, HWND control) {
+  RECT place;
+  if (control == form.Control("PageControl1")) {
+    ::SendMessageW(control, TCM_GETITEMRECT, 0, reinterpret_cast<LPARAM>(&place));
+    RECT last;
+    const auto tabs = ::SendMessageW(control, TCM_GETITEMCOUNT, 0, 0);
+    ::SendMessageW(control, TCM_GETITEMRECT, static_cast<WPARAM>(tabs - 1),
+                   reinterpret_cast<LPARAM>(&last));
+    place.right = last.right;
+    ::MapWindowPoints(control, form.Handle(), reinterpret_cast<POINT*>(&place), 2);
+  } else {
+    ::GetWindowRect(control, &place);
+    ::MapWindowPoints(HWND_DESKTOP, form.Handle(), reinterpret_cast<POINT*>(&place), 2);
+  }
+  RECT client;
+  ::GetClientRect(form.Handle(), &client);
+  const auto shows = [](LONG start, LONG end, LONG view) {
+    return end - start <= view ? start >= 0 && end <= view : start <= 0 && end >= view;
+  };
+  return shows(place.left, place.right, client.right) &&
+         shows(place.top, place.bottom, client.bottom);
+}
+
+// On a screen whose free area is smaller than the window the window opens
+// within it, reduced, and scrolls; however the focus moves, the focused
+// control is scrolled into view.
+TEST_F(ScaleTest, FocusedControlIsScrolledIntoView) {
+  form_->OpenWithin(RECT{0, 0, 1366, 700});
+  Pump();
+  EXPECT_EQ(PlaceIn(form_->Handle(), HWND_DESKTOP), (std::vector<LONG>{249, 0, 721, 700}));
+  EXPECT_NE(::GetWindowLongW(form_->Handle(), GWL_STYLE) & WS_VSCROLL, 0);
+  ASSERT_EQ(FocusName(), "PageControl1");
+  EXPECT_FALSE(ShownInClient(*form_, H("Button1")));
+  // Shift+Tab from the row of tabs goes round to the save button.
+  Press(VK_TAB, false, true);
+  ASSERT_EQ(FocusName(), "Button1");
+  EXPECT_TRUE(ShownInClient(*form_, H("Button1")));
+
+  // In a smaller area still, by every way the focus moves, each time onto a
+  // control out of view.
+  form_->OpenWithin(RECT{0, 0, 500, 400});
+  Pump();
+  ::SetFocus(H("PageControl1"));
+  const struct {
+    const char* way;
+    std::function<void()> move;
+    const char* focused;
+  } cases[] = {
+      {"Shift+Tab from the row of tabs to the save button", [] { Press(VK_TAB, false, true); },
+       "Button1"},
+      {"Tab from the save button to the row of tabs", [] { Press(VK_TAB); }, "PageControl1"},
+      {"Shift+Tab back to the save button", [] { Press(VK_TAB, false, true); }, "Button1"},
+      {"an arrow key from the save button to the identifier", [] { Press(VK_UP); }, "ID"},
+      {"the program or a screen reader setting the focus", [this] { ::SetFocus(H("pubphone")); },
+       "pubphone"},
+      {"a click into a box partly out of view",
+       [this] {
+         RECT box;
+         ::GetClientRect(H("pubemail"), &box);
+         const LPARAM at = MAKELPARAM(box.right - 4, box.bottom / 2);
+         ::PostMessageW(H("pubemail"), WM_LBUTTONDOWN, MK_LBUTTON, at);
+         ::PostMessageW(H("pubemail"), WM_LBUTTONUP, 0, at);
+         Pump();
+       },
+       "pubemail"},
+      {"Tab on from a box scrolled out of view",
+       [this] {
+         ::SendMessageW(form_->Handle(), WM_VSCROLL, SB_TOP, 0);
+         ::SendMessageW(form_->Handle(), WM_HSCROLL, SB_TOP, 0);
+         Press(VK_TAB);
+       },
+       "pubphone"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.way);
+    EXPECT_FALSE(ShownInClient(*form_, H(c.focused)));
+    c.move();
+    ASSERT_EQ(FocusName(), c.focused);
+    EXPECT_TRUE(ShownInClient(*form_, H(c.focused)));
+  }
+}
+
+// The wheel scrolls the content by the desktop's lines a notch, Shift or a
+// tilt sideways; the parts of a notch that a finer wheel sends add up; a
+// memo keeps the wheel for its own lines.
+TEST_F(ScaleTest, WheelScrollsTheContent) {
+  form_->OpenWithin(RECT{0, 0, 500, 400});
+  Pump();
+  UINT lines = 0, chars = 0;
+  ::SystemParametersInfoW(SPI_GETWHEELSCROLLLINES, 0, &lines, 0);
+  ::SystemParametersInfoW(SPI_GETWHEELSCROLLCHARS, 0, &chars, 0);
+  ::SystemParametersInfoW(SPI_SETWHEELSCROLLLINES, 3, nullptr, 0);
+  ::SystemParametersInfoW(SPI_SETWHEELSCROLLCHARS, 3, nullptr, 0);
+  const auto scrolled = [this] {
+    SCROLLINFO info{};
+    info.cbSize = sizeof(info);
+    info.fMask = SIF_POS;
+    ::GetScrollInfo(form_->Handle(), SB_HORZ, &info);
+    const int x = info.nPos;
+    ::GetScrollInfo(form_->Handle(), SB_VERT, &info);
+    return std::vector<int>{x, info.nPos};
+  };
+  const int notch = 3 * scale_->line;
+  const struct {
+    const char* what;
+    const char* over;  // the control the wheel's message goes to first
+    UINT message;
+    int delta;
+    bool shift;
+    std::vector<int> now;
+  } cases[] = {
+      {"a notch down", "Form1", WM_MOUSEWHEEL, -WHEEL_DELTA, false, {0, notch}},
+      {"a notch up", "Form1", WM_MOUSEWHEEL, WHEEL_DELTA, false, {0, 0}},
+      {"up at the top", "Form1", WM_MOUSEWHEEL, WHEEL_DELTA, false, {0, 0}},
+      {"down over a box that has no use for it",
+       "Title",
+       WM_MOUSEWHEEL,
+       -WHEEL_DELTA,
+       false,
+       {0, notch}},
+      {"down over a radio button", "rsub1", WM_MOUSEWHEEL, -WHEEL_DELTA, false, {0, 2 * notch}},
+      {"a third of a notch",
+       "Form1",
+       WM_MOUSEWHEEL,
+       -WHEEL_DELTA / 3,
+       false,
+       {0, 2 * notch + scale_->line}},
+      {"two thirds more", "Form1", WM_MOUSEWHEEL, -2 * WHEEL_DELTA / 3, false, {0, 3 * notch}},
+      {"with Shift, sideways", "Form1", WM_MOUSEWHEEL, -WHEEL_DELTA, true, {notch, 3 * notch}},
+      {"tilted to the right", "Form1", WM_MOUSEHWHEEL, WHEEL_DELTA, false, {2 * notch, 3 * notch}},
+      {"tilted to the left",
+       "PageControl1",
+       WM_MOUSEHWHEEL,
+       -WHEEL_DELTA,
+       false,
+       {notch, 3 * notch}},
+      {"over an empty memo, which has no lines to scroll",
+       "descr1",
+       WM_MOUSEWHEEL,
+       -WHEEL_DELTA,
+       false,
+       {notch, 4 * notch}},
+      {"sideways over a memo, which has no such bar",
+       "descr1",
+       WM_MOUSEHWHEEL,
+       -WHEEL_DELTA,
+       false,
+       {0, 4 * notch}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const HWND over = std::string_view(c.over) == "Form1" ? form_->Handle() : H(c.over);
+    ::SendMessageW(over, c.message, MAKEWPARAM(c.shift ? MK_SHIFT : 0, c.delta), MAKELPARAM(0, 0));
+    EXPECT_EQ(scrolled(), c.now);
+  }
+  // A memo with more lines than it shows scrolls them, and the window
+  // stays, until its last line shows.
+  std::u16string many;
+  for (int i = 0; i < 40; ++i) many += u"Строка\r\n";
+  SetText("descr1", many);
+  ::SendMessageW(H("descr1"), WM_MOUSEWHEEL, MAKEWPARAM(0, -WHEEL_DELTA), 0);
+  EXPECT_EQ(scrolled(), (std::vector<int>{0, 4 * notch}));
+  EXPECT_GT(::SendMessageW(H("descr1"), EM_GETFIRSTVISIBLELINE, 0, 0), 0);
+  for (int i = 0; i < 40; ++i) {
+    ::SendMessageW(H("descr1"), WM_MOUSEWHEEL, MAKEWPARAM(0, -WHEEL_DELTA), 0);
+  }
+  EXPECT_GT(scrolled()[1], 4 * notch);
+  // No further than the content's end.
+  for (int i = 0; i < 100; ++i) {
+    ::SendMessageW(form_->Handle(), WM_MOUSEWHEEL, MAKEWPARAM(0, -WHEEL_DELTA), 0);
+  }
+  RECT client;
+  ::GetClientRect(form_->Handle(), &client);
+  EXPECT_EQ(scrolled()[1], scale_->content.cy - client.bottom);
+  ::SystemParametersInfoW(SPI_SETWHEELSCROLLLINES, lines, nullptr, 0);
+  ::SystemParametersInfoW(SPI_SETWHEELSCROLLCHARS, chars, nullptr, 0);
+}
+
 // ---- Keys ---------------------------------------------------------------
 
 TEST_F(WindowTest, TabCycles) {
