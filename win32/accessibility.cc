@@ -4,42 +4,14 @@
 #include <objbase.h>
 #include <oleacc.h>
 
+#include "win32/com.h"
 #include "win32/tform1.h"
 #include "window/form_description.h"
 
 namespace {
 
-// Releases a COM interface.
-template <typename Interface>
-class ComPtr {
- public:
-  ComPtr() = default;
-  ComPtr(const ComPtr&) = delete;
-  ComPtr& operator=(const ComPtr&) = delete;
-  ~ComPtr() {
-    if (pointer_ != nullptr) pointer_->Release();
-  }
-  Interface** out() { return &pointer_; }
-  Interface* operator->() const { return pointer_; }
-  explicit operator bool() const { return pointer_ != nullptr; }
-
- private:
-  Interface* pointer_ = nullptr;
-};
-
-// COM for this thread while the value lives, when this call started it.
-class ComScope {
- public:
-  ComScope() : started_(SUCCEEDED(::CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED))) {}
-  ComScope(const ComScope&) = delete;
-  ComScope& operator=(const ComScope&) = delete;
-  ~ComScope() {
-    if (started_) ::CoUninitialize();
-  }
-
- private:
-  bool started_;
-};
+using win::ComPtr;
+using win::ComScope;
 
 void SetText(IAccPropServices* services, HWND control, const MSAAPROPID& property,
              std::u16string_view text) {

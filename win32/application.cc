@@ -173,6 +173,13 @@ void Application::HandleException(const std::exception& failure) {
 
 void Application::ShowMainWindow(TForm1& form, int show_command) {
   main_form_ = &form;
+  // On a screen whose free area is smaller than the window it opens within
+  // that area, and its content scrolls.
+  MONITORINFO monitor{};
+  monitor.cbSize = sizeof(monitor);
+  if (::GetMonitorInfoW(::MonitorFromWindow(form.Handle(), MONITOR_DEFAULTTONEAREST), &monitor)) {
+    form.OpenWithin(monitor.rcWork);
+  }
   ::ShowWindow(window_.get(), SW_SHOWNOACTIVATE);
   switch (WindowStartFor(show_command)) {
     case WindowStart::kMinimized:

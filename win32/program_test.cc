@@ -182,6 +182,74 @@ TEST(ProgramTest, ShowCommandOfTheLauncher) {
   }
 }
 
+// The control with the keyboard focus in the program's window thread.
+HWND FocusOf(HWND window) {
+  GUITHREADINFO info{};
+  info.cbSize = sizeof(info);
+  if (!::GetGUIThreadInfo(::GetWindowThreadProcessId(window, nullptr), &info)) return nullptr;
+  return info.hwndFocus;
+}
+
+// Waits a little for the program to handle what was posted to it.
+HWND SettledFocus(HWND window) {
+  HWND focus = FocusOf(window);
+  for (int i = 0; i < 20; ++i) {
+    ::Sleep(50);
+    const HWND now = FocusOf(window);
+    if (now == focus && i >= 4) break;
+    focus = now;
+  }
+  return focus;
+}
+
+// However the window goes to its taskbar button or to full screen and comes
+// back, the focus is where the user left it, so that the next key goes on
+// into the same box.
+TEST(ProgramTest, RestoredWindowKeepsTheFocus) {
+  struct Step {
+    bool to_application;  // the taskbar button's window, else the main window
+    WPARAM command;
+  };
+  const struct {
+    const char* route;
+    std::vector<Step> steps;
+  } cases[] = {
+      {"minimise box or Alt+Space's Minimise, then the taskbar button",
+       {{false, SC_MINIMIZE}, {true, SC_RESTORE}}},
+      {"minimised from the taskbar button, restored by it",
+       {{true, SC_MINIMIZE}, {true, SC_RESTORE}}},
+      {"maximise box, then restore box or Alt+Space's Restore",
+       {{false, SC_MAXIMIZE}, {false, SC_RESTORE}}},
+      {"maximised, minimised, restored by the taskbar button",
+       {{false, SC_MAXIMIZE}, {false, SC_MINIMIZE}, {true, SC_RESTORE}}},
+  };
+  const std::filesystem::path program_file = ProgramCopy(L"passport.exe");
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.route);
+    Running program(program_file, -1);
+    const HWND main = program.windows().main;
+    ASSERT_NE(main, nullptr);
+    ASSERT_NE(SettledFocus(main), nullptr);
+    // Tab leaves the row of tabs for the first box of page 1.
+    const HWND tabs = FocusOf(main);
+    ::PostMessageW(tabs, WM_KEYDOWN, VK_TAB, 1);
+    ::PostMessageW(tabs, WM_KEYUP, VK_TAB, static_cast<LPARAM>(0xC0000001u));
+    const HWND box = SettledFocus(main);
+    ASSERT_NE(box, tabs);
+    wchar_t cls[16] = {};
+    ::GetClassNameW(box, cls, 16);
+    ASSERT_EQ(_wcsicmp(cls, L"Edit"), 0);
+    for (const Step& step : c.steps) {
+      ::SendMessageW(step.to_application ? program.windows().application : main, WM_SYSCOMMAND,
+                     step.command, 0);
+    }
+    EXPECT_TRUE(::IsWindowVisible(main));
+    EXPECT_EQ(SettledFocus(main), box);
+    ::PostMessageW(main, WM_CLOSE, 0, 0);
+    EXPECT_EQ(program.ExitCode(), 0);
+  }
+}
+
 TEST(ProgramTest, OneFileNeedingOnlySystemLibraries) {
   wchar_t self[MAX_PATH] = {};
   ::GetModuleFileNameW(nullptr, self, MAX_PATH);

@@ -6,8 +6,10 @@
 #include "passport/cp1251.h"
 #include "win32/accessibility.h"
 #include "win32/application.h"
+#include "win32/banner.h"
 #include "win32/text_guard.h"
 #include "window/input_guard.h"
+#include "window/view_geometry.h"
 
 TForm1* Form1 = nullptr;
 
@@ -17,6 +19,7 @@ constexpr wchar_t kFormClass[] = L"TForm1";
 constexpr wchar_t kContainerClass[] = L"TPassportContainer";
 constexpr wchar_t kImageClass[] = L"TPassportImage";
 constexpr int kFirstControlId = 100;
+constexpr UINT_PTR kViewId = 2;
 
 using form::Kind;
 
@@ -84,36 +87,59 @@ ClassAndStyle ClassFor(Kind kind) {
   return {L"STATIC", kChild, 0};
 }
 
-// The line height of |font|: what the description's 13 pixels are for the
-// window font on a 96-dpi screen.
-int LineHeight(HFONT font) {
+// The face of the description, drawn where the screen has its 96 dpi.
+constexpr wchar_t kDescriptionFace[] = L"MS Sans Serif";
+
+// Elsewhere MS Sans Serif is a bitmap of a few fixed sizes, so the window
+// draws with a scalable face of the same metrics: Windows' TrueType cut of
+// MS Sans Serif; where that is missing, as under Wine, the face that the
+// Linux window stands in with, then Wine's own Tahoma.
+constexpr const wchar_t* kScalableFaces[] = {L"Microsoft Sans Serif", L"Liberation Sans",
+                                             L"Tahoma"};
+
+int CALLBACK NoteTrueType(const LOGFONTW* /*font*/, const TEXTMETRICW* /*metrics*/, DWORD type,
+                          LPARAM found) {
+  if ((type & TRUETYPE_FONTTYPE) != 0) *reinterpret_cast<bool*>(found) = true;
+  return 1;
+}
+
+// The first of the scalable faces that this system has in TrueType with
+// Cyrillic letters. Asked for by name, Windows would give a stand-in for a
+// missing face without saying so.
+const wchar_t* ScalableFace() {
   win::ScreenDc dc(::GetDC(nullptr));
-  win::Selected selected(dc.get(), font);
-  TEXTMETRICW metrics{};
-  ::GetTextMetricsW(dc.get(), &metrics);
-  return metrics.tmHeight;
+  for (const wchar_t* face : kScalableFaces) {
+    LOGFONTW wanted{};
+    wanted.lfCharSet = RUSSIAN_CHARSET;
+    std::wstring_view(face).copy(wanted.lfFaceName, LF_FACESIZE - 1);
+    bool found = false;
+    ::EnumFontFamiliesExW(dc.get(), &wanted, &NoteTrueType, reinterpret_cast<LPARAM>(&found), 0);
+    if (found) return face;
+  }
+  return kDescriptionFace;
 }
 
 // The window's texts are Russian: asked for by its character set, the font
 // has Cyrillic letters whatever the language of the Windows it runs on.
-win::Font MakeFont(int height, bool bold) {
+win::Font MakeFont(const wchar_t* face, int height, bool bold) {
   win::Font font(::CreateFontW(-height, 0, 0, 0, bold ? FW_BOLD : FW_NORMAL, FALSE, FALSE, FALSE,
                                RUSSIAN_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS,
-                               DEFAULT_QUALITY, DEFAULT_PITCH | FF_DONTCARE, L"MS Sans Serif"));
+                               DEFAULT_QUALITY, DEFAULT_PITCH | FF_DONTCARE, face));
   if (!font) throw std::runtime_error("Cannot create the window's fonts");
   return font;
 }
 
 // A label is as large as its caption in its font.
-SIZE CaptionSize(HWND label, HFONT font) {
-  const std::wstring caption = win::WindowText(label);
+SIZE CaptionSize(std::wstring_view caption, HFONT font) {
   win::ScreenDc dc(::GetDC(nullptr));
   win::Selected selected(dc.get(), font);
   RECT box{0, 0, 0, 0};
-  ::DrawTextW(dc.get(), caption.c_str(), static_cast<int>(caption.size()), &box,
+  ::DrawTextW(dc.get(), caption.data(), static_cast<int>(caption.size()), &box,
               DT_CALCRECT | DT_SINGLELINE | DT_NOPREFIX | DT_LEFT);
   return {box.right - box.left, box.bottom - box.top};
 }
+
+SIZE CaptionSize(HWND label, HFONT font) { return CaptionSize(win::WindowText(label), font); }
 
 // The window's own classes keep the font they are given, as the standard
 // controls do, for what they hold and for whoever asks.
@@ -125,6 +151,17 @@ LRESULT KeepFont(HWND window, UINT message, WPARAM w) {
   return ::GetWindowLongPtrW(window, GWLP_USERDATA);
 }
 
+// Whether |control| shows whenever |form| does: it and each of its
+// containers are visible. The form itself may still be hidden, as it is when
+// the application activates it on the way back from its taskbar button.
+bool ShowsWithin(HWND form, HWND control) {
+  if (!::IsChild(form, control)) return false;
+  for (HWND w = control; w != form; w = ::GetParent(w)) {
+    if ((::GetWindowLongPtrW(w, GWL_STYLE) & WS_VISIBLE) == 0) return false;
+  }
+  return true;
+}
+
 }  // namespace
 
 TForm1::TForm1(HWND owner, int dpi) {
@@ -134,9 +171,7 @@ TForm1::TForm1(HWND owner, int dpi) {
     const HINSTANCE instance = ::GetModuleHandleW(nullptr);
     RegisterClasses(instance);
     MakeFonts(dpi);
-    banner_.reset(static_cast<HBITMAP>(
-        ::LoadImageW(instance, L"BANNER", IMAGE_BITMAP, 0, 0, LR_CREATEDIBSECTION)));
-    if (!banner_) throw std::runtime_error("Cannot load the banner");
+    banner_ = BannerFor(instance, dpi);
 
     const form::WindowDescription& description = form::Window();
     // The outer size is the description's on every screen; a client area
@@ -159,6 +194,16 @@ TForm1::TForm1(HWND owner, int dpi) {
     ShowPage(0);
     UpdateRadioTabStops();
     UpdateScrollBars();
+    // Whatever moves the focus (a key, a click, a screen reader), the
+    // focused control is scrolled into view; and the wheel over a control
+    // scrolls the window unless the control scrolls with it itself.
+    for (const Built& control : controls_) {
+      const Kind kind = control.description->kind;
+      if (kind == Kind::kEdit || kind == Kind::kMemo || kind == Kind::kRadioButton ||
+          kind == Kind::kCheckBox || kind == Kind::kButton || kind == Kind::kPageControl) {
+        ::SetWindowSubclass(control.window, &ViewProc, kViewId, 0);
+      }
+    }
     Annotate(*this);
   } catch (...) {
     // The window goes with the members; its procedure must not reach them.
@@ -178,19 +223,39 @@ TForm1::~TForm1() {
 }
 
 void TForm1::MakeFonts(int dpi) {
-  // The window font follows the screen's resolution; the fonts set on the
-  // controls, like every place and size, follow the window font's line
-  // height. The ratio is taken to the same font's 96-dpi line height, which
-  // is the description's 13 pixels where MS Sans Serif itself is installed.
-  // The window font is 8 points: 11 pixels at 96 dpi, 16 at 144.
-  win::Font window = MakeFont(::MulDiv(8, dpi, 72), false);
-  line_height_96_ = LineHeight(MakeFont(11, false).get());
-  line_height_ = LineHeight(window.get());
-  fonts_[static_cast<std::size_t>(form::Font::kWindow)] = std::move(window);
-  for (form::Font font :
-       {form::Font::kBold10, form::Font::kBold8, form::Font::kBold8Red, form::Font::kRegular10}) {
-    fonts_[static_cast<std::size_t>(font)] =
-        MakeFont(Scaled(form::PixelHeight(font)), form::IsBold(font));
+  dpi_ = dpi;
+  constexpr form::Font kFonts[] = {form::Font::kWindow, form::Font::kBold10, form::Font::kBold8,
+                                   form::Font::kBold8Red, form::Font::kRegular10};
+  if (dpi == 96) {
+    for (form::Font font : kFonts) {
+      fonts_[static_cast<std::size_t>(font)] =
+          MakeFont(kDescriptionFace, form::PixelHeight(font), form::IsBold(font));
+    }
+    return;
+  }
+  // Every place and size grows with the screen, by dpi / 96: the ratio of
+  // MS Sans Serif's line on this screen to its 13 pixels, before a face
+  // rounds it. The fonts grow alike, all in the proportion of their heights
+  // in the description; but where the face is wider than MS Sans Serif, as
+  // the stand-ins are, they are taken down together until each label's
+  // caption is no wider than the description's (which is MS Sans Serif's
+  // own) on this screen. So no caption grows faster than the controls
+  // beside it.
+  const wchar_t* face = ScalableFace();
+  const int full = ::MulDiv(11, dpi, 96);
+  for (int height = full; height >= 1; --height) {
+    for (form::Font font : kFonts) {
+      fonts_[static_cast<std::size_t>(font)] =
+          MakeFont(face, ::MulDiv(form::PixelHeight(font), height, 11), form::IsBold(font));
+    }
+    const auto components = form::Components();
+    const bool fit =
+        std::all_of(components.begin(), components.end(), [this](const form::Component& c) {
+          return c.kind != Kind::kLabel ||
+                 CaptionSize(win::Wide(c.caption), FontFor(c.font)).cx <= Scaled(c.width) + 1;
+        });
+    // A face far wider than MS Sans Serif is not made a quarter smaller.
+    if (fit || height <= full * 3 / 4) break;
   }
 }
 
@@ -198,6 +263,7 @@ void TForm1::ApplyResolution(int dpi) {
   // The old fonts stay until no control uses them.
   const std::array<win::Font, 5> old = std::move(fonts_);
   MakeFonts(dpi);
+  banner_ = BannerFor(::GetModuleHandleW(nullptr), dpi);
   ScrollTo(0, 0);
   ::SendMessageW(window_.get(), WM_SETFONT, reinterpret_cast<WPARAM>(FontFor(form::Font::kWindow)),
                  FALSE);
@@ -220,7 +286,7 @@ HFONT TForm1::FontFor(form::Font font) const {
   return fonts_[static_cast<std::size_t>(font)].get();
 }
 
-int TForm1::Scaled(int length) const { return ::MulDiv(length, line_height_, line_height_96_); }
+int TForm1::Scaled(int length) const { return ::MulDiv(length, dpi_, 96); }
 
 void TForm1::MakeControl(std::size_t index) {
   Built& control = controls_[index];
@@ -385,6 +451,93 @@ void TForm1::ScrollTo(int x, int y) {
   ::SetScrollInfo(window_.get(), SB_VERT, &info, TRUE);
 }
 
+bool TForm1::Wheel(UINT message, WPARAM w, HWND over) {
+  // The wheel scrolls the content up and down, with Shift or tilted
+  // sideways; tilted to the right, the content moves on to the right.
+  const bool sideways = message == WM_MOUSEHWHEEL || (GET_KEYSTATE_WPARAM(w) & MK_SHIFT) != 0;
+  const int bar = sideways ? SB_HORZ : SB_VERT;
+  const int delta =
+      message == WM_MOUSEHWHEEL ? -GET_WHEEL_DELTA_WPARAM(w) : GET_WHEEL_DELTA_WPARAM(w);
+  // A memo scrolls its own lines while it has lines that way.
+  if (over != nullptr && !sideways) {
+    const form::Component* c = ComponentOf(over);
+    SCROLLINFO own{};
+    own.cbSize = sizeof(own);
+    own.fMask = SIF_ALL;
+    if (c != nullptr && c->kind == Kind::kMemo && ::GetScrollInfo(over, SB_VERT, &own)) {
+      const int own_end = own.nMax - static_cast<int>(own.nPage) + 1;
+      if (delta > 0 ? own.nPos > own.nMin : own.nPos < own_end) return false;
+    }
+  }
+  SCROLLINFO info{};
+  info.cbSize = sizeof(info);
+  info.fMask = SIF_ALL;
+  ::GetScrollInfo(window_.get(), bar, &info);
+  int& rest = wheel_rest_[bar == SB_HORZ ? 0 : 1];
+  const int end = std::max(0, info.nMax - static_cast<int>(info.nPage) + 1);
+  if (end == 0) {
+    rest = 0;
+    return true;
+  }
+  // As far as the desktop's setting says for each notch, in lines of the
+  // scroll bars' arrows, or a page; a finer wheel's parts of a notch add up.
+  UINT lines = 3;
+  ::SystemParametersInfoW(sideways ? SPI_GETWHEELSCROLLCHARS : SPI_GETWHEELSCROLLLINES, 0, &lines,
+                          0);
+  const int notch = lines == WHEEL_PAGESCROLL ? static_cast<int>(info.nPage)
+                                              : static_cast<int>(lines) * Scaled(16);
+  rest += delta * notch;
+  const int pixels = rest / WHEEL_DELTA;
+  rest -= pixels * WHEEL_DELTA;
+  const int position = std::clamp(info.nPos - pixels, 0, end);
+  if (bar == SB_HORZ) {
+    ScrollTo(position, scroll_y_);
+  } else {
+    ScrollTo(scroll_x_, position);
+  }
+  return true;
+}
+
+void TForm1::OpenWithin(const RECT& area) {
+  RECT outer;
+  ::GetWindowRect(window_.get(), &outer);
+  const geometry::Rect fitted = geometry::FitIntoArea(
+      {outer.left, outer.top, outer.right - outer.left, outer.bottom - outer.top},
+      {area.left, area.top, area.right - area.left, area.bottom - area.top});
+  ::SetWindowPos(window_.get(), nullptr, fitted.left, fitted.top, fitted.width, fitted.height,
+                 SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+void TForm1::ShowInView(HWND control) {
+  RECT client;
+  ::GetClientRect(window_.get(), &client);
+  if (controls_.empty() || client.right <= 0 || client.bottom <= 0) return;
+  RECT place;
+  ::GetWindowRect(control, &place);
+  ::MapWindowPoints(HWND_DESKTOP, window_.get(), reinterpret_cast<POINT*>(&place), 2);
+  if (control == Control("PageControl1")) {
+    // Of the page control, its row of tabs takes the focus, not the page.
+    const auto tabs = static_cast<int>(::SendMessageW(control, TCM_GETITEMCOUNT, 0, 0));
+    RECT row{0, 0, 0, 0};
+    for (int i = 0; i < tabs; ++i) {
+      RECT tab;
+      ::SendMessageW(control, TCM_GETITEMRECT, static_cast<WPARAM>(i),
+                     reinterpret_cast<LPARAM>(&tab));
+      ::UnionRect(&row, &row, &tab);
+    }
+    ::MapWindowPoints(control, window_.get(), reinterpret_cast<POINT*>(&row), 2);
+    place = row;
+  }
+  const form::WindowDescription& description = form::Window();
+  const geometry::Offset shown = geometry::ScrollToShow(
+      {scroll_x_, scroll_y_}, {client.right, client.bottom},
+      {Scaled(description.content_width), Scaled(description.content_height)},
+      {place.left + scroll_x_, place.top + scroll_y_, place.right - place.left,
+       place.bottom - place.top},
+      Scaled(4));
+  ScrollTo(shown.x, shown.y);
+}
+
 void TForm1::Button1Click(HWND /*Sender*/) { passport::Button1Click(*this); }
 
 void TForm1::rindClick(HWND /*Sender*/) { ShowAuthorPanels("rind"); }
@@ -504,6 +657,10 @@ LRESULT TForm1::HandleFormMessage(HWND window, UINT message, WPARAM w, LPARAM l)
       }
       return 0;
     }
+    case WM_MOUSEWHEEL:
+    case WM_MOUSEHWHEEL:
+      Wheel(message, w);
+      return 0;
     case WM_ACTIVATE:
       // The focus comes back where it was when the window is active again;
       // the first time it goes to the first tab stop, the page control.
@@ -512,7 +669,7 @@ LRESULT TForm1::HandleFormMessage(HWND window, UINT message, WPARAM w, LPARAM l)
         if (focus != nullptr && ::IsChild(window, focus)) saved_focus_ = focus;
       } else if (!::IsIconic(window)) {
         HWND focus =
-            saved_focus_ != nullptr && ::IsWindow(saved_focus_) && ::IsWindowVisible(saved_focus_)
+            saved_focus_ != nullptr && ::IsWindow(saved_focus_) && ShowsWithin(window, saved_focus_)
                 ? saved_focus_
                 : Control(rules::FirstFocus(State())->name);
         focusing_ = true;
@@ -570,6 +727,24 @@ LRESULT CALLBACK TForm1::FormProc(HWND window, UINT message, WPARAM w, LPARAM l)
   return 0;
 }
 
+// Every control that takes the focus: once it has it, it is scrolled into
+// view; the wheel turned over it scrolls the window, as few of the standard
+// controls pass it on themselves.
+LRESULT CALLBACK TForm1::ViewProc(HWND window, UINT message, WPARAM w, LPARAM l, UINT_PTR /*id*/,
+                                  DWORD_PTR /*data*/) {
+  if ((message == WM_MOUSEWHEEL || message == WM_MOUSEHWHEEL) && Form1 != nullptr &&
+      Form1->Wheel(message, w, window)) {
+    return 0;
+  }
+  const LRESULT result = ::DefSubclassProc(window, message, w, l);
+  if (message == WM_SETFOCUS && Form1 != nullptr && Form1->ComponentOf(window) != nullptr) {
+    Form1->ShowInView(window);
+  } else if (message == WM_NCDESTROY) {
+    ::RemoveWindowSubclass(window, &ViewProc, kViewId);
+  }
+  return result;
+}
+
 // Pages and panels: their controls report to the window, and a panel shows
 // a raised bevel one pixel wide.
 LRESULT CALLBACK TForm1::ContainerProc(HWND window, UINT message, WPARAM w, LPARAM l) {
@@ -581,6 +756,8 @@ LRESULT CALLBACK TForm1::ContainerProc(HWND window, UINT message, WPARAM w, LPAR
     case WM_NOTIFY:
     case WM_CTLCOLORSTATIC:
     case WM_CTLCOLORBTN:
+    case WM_MOUSEWHEEL:
+    case WM_MOUSEHWHEEL:
       if (Form1 != nullptr && Form1->Handle() != nullptr) {
         return ::SendMessageW(Form1->Handle(), message, w, l);
       }

@@ -63,6 +63,16 @@ class TForm1 final : public passport::WindowOperations {
 
   /// A length of the description in this screen's pixels.
   int Scaled(int length) const;
+  /// The screen's resolution the window is laid out for.
+  int Dpi() const { return dpi_; }
+  /// The banner as it is drawn, in this screen's pixels.
+  HBITMAP Banner() const { return banner_.get(); }
+
+  /// Moves and reduces the window, where it does not fit, into |area| of
+  /// the screen, which then shows its content through scroll bars.
+  void OpenWithin(const RECT& area);
+  /// Scrolls the content so that |control| shows, as a focused one does.
+  void ShowInView(HWND control);
   /// Whether the user has closed the window.
   bool Closed() const { return closed_; }
 
@@ -70,6 +80,8 @@ class TForm1 final : public passport::WindowOperations {
   static LRESULT CALLBACK FormProc(HWND window, UINT message, WPARAM w, LPARAM l);
   static LRESULT CALLBACK ContainerProc(HWND window, UINT message, WPARAM w, LPARAM l);
   static LRESULT CALLBACK ImageProc(HWND window, UINT message, WPARAM w, LPARAM l);
+  static LRESULT CALLBACK ViewProc(HWND window, UINT message, WPARAM w, LPARAM l, UINT_PTR id,
+                                   DWORD_PTR data);
 
  private:
   struct Built {
@@ -88,6 +100,10 @@ class TForm1 final : public passport::WindowOperations {
   void PlacePages();
   void UpdateScrollBars();
   void ScrollTo(int x, int y);
+  /// Scrolls the content by the wheel's |message| (WM_MOUSEWHEEL or
+  /// WM_MOUSEHWHEEL) and its |w|, turned over the control |over|; false
+  /// when that control takes it for itself.
+  bool Wheel(UINT message, WPARAM w, HWND over = nullptr);
   const Built* Find(std::string_view name) const;
   // Moves the focus to |c|, by Tab or not.
   void FocusControl(const form::Component& c, bool by_tab);
@@ -96,11 +112,13 @@ class TForm1 final : public passport::WindowOperations {
   win::Window window_;
   std::array<win::Font, 5> fonts_;
   win::Bitmap banner_;
-  int line_height_ = 13;     // the window font's line height on this screen
-  int line_height_96_ = 13;  // and on a 96-dpi one
+  int dpi_ = 96;
   std::vector<Built> controls_;
   HWND saved_focus_ = nullptr;
   int scroll_x_ = 0, scroll_y_ = 0;
+  // What the wheel has turned short of a whole pixel, in wheel units times
+  // pixels, along each bar.
+  int wheel_rest_[2] = {0, 0};
   // Windows clicks a radio button that the keyboard focuses; the window's
   // own moves of the focus must not.
   bool focusing_ = false;

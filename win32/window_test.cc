@@ -157,8 +157,11 @@ class ScratchDir {
 
 class WindowTest : public ::testing::Test {
  protected:
+  /// The resolution the window is made for.
+  virtual int FormDpi() const { return 96; }
+
   void SetUp() override {
-    form_ = std::make_unique<TForm1>(App()->Handle(), 96);
+    form_ = std::make_unique<TForm1>(App()->Handle(), FormDpi());
     App()->ShowMainWindow(*form_, SW_SHOWNORMAL);
     ::SetForegroundWindow(form_->Handle());
     Pump();
@@ -471,12 +474,228 @@ TEST_F(WindowTest, ScrollBarsOnlyWhenTheContentDoesNotFit) {
   EXPECT_EQ(place("Button1"), button);
 }
 
-// On a screen of 144 dpi the window font grows with the resolution, and
-// every place, size and set font with the window font's line height.
+// ---- Scales of the screen ---------------------------------------------------
+
+// The description's lengths on a screen of each usual scale: times dpi / 96,
+// to the nearest pixel.
+struct ScaleCase {
+  int dpi;
+  std::vector<LONG> page_control;  // left, top, width, height: 16, 136, 681, 529
+  SIZE content;                    // 713 × 697
+  SIZE banner;                     // the picture of 714 × 110
+  int window_font, font_10;        // heights 11 and 13, before a wider face is taken down
+  int line;                        // a scroll bar's arrow moves 16
+};
+
+const ScaleCase kScaleCases[] = {
+    {96, {16, 136, 681, 529}, {713, 697}, {714, 110}, 11, 13, 16},
+    {120, {20, 170, 851, 661}, {891, 871}, {893, 138}, 14, 16, 20},
+    {144, {24, 204, 1022, 794}, {1070, 1046}, {1071, 165}, 17, 20, 24},
+    {192, {32, 272, 1362, 1058}, {1426, 1394}, {1428, 220}, 22, 26, 32},
+};
+
+const ScaleCase* CaseFor(int dpi) {
+  for (const ScaleCase& c : kScaleCases) {
+    if (c.dpi == dpi) return &c;
+  }
+  return nullptr;
+}
+
+bool UnderWine() {
+  return ::GetProcAddress(::GetModuleHandleW(L"ntdll.dll"), "wine_get_version") != nullptr;
+}
+
+std::vector<LONG> PlaceIn(HWND window, HWND parent) {
+  RECT r;
+  ::GetWindowRect(window, &r);
+  ::MapWindowPoints(HWND_DESKTOP, parent, reinterpret_cast<POINT*>(&r), 2);
+  return {r.left, r.top, r.right - r.left, r.bottom - r.top};
+}
+
+LOGFONTW FontOfWindow(HWND window) {
+  LOGFONTW font{};
+  ::GetObjectW(reinterpret_cast<HFONT>(::SendMessageW(window, WM_GETFONT, 0, 0)), sizeof(font),
+               &font);
+  return font;
+}
+
+// The mean of each colour over a bitmap's pixels, blue, green, red.
+std::vector<int> MeanColour(HBITMAP bitmap) {
+  BITMAP picture{};
+  ::GetObjectW(bitmap, sizeof(picture), &picture);
+  BITMAPINFO info{};
+  info.bmiHeader.biSize = sizeof(info.bmiHeader);
+  info.bmiHeader.biWidth = picture.bmWidth;
+  info.bmiHeader.biHeight = -picture.bmHeight;
+  info.bmiHeader.biPlanes = 1;
+  info.bmiHeader.biBitCount = 32;
+  std::vector<unsigned char> pixels(static_cast<std::size_t>(picture.bmWidth) * picture.bmHeight *
+                                    4);
+  win::ScreenDc dc(::GetDC(nullptr));
+  ::GetDIBits(dc.get(), bitmap, 0, static_cast<UINT>(picture.bmHeight), pixels.data(), &info,
+              DIB_RGB_COLORS);
+  std::vector<long long> sums(3, 0);
+  for (std::size_t i = 0; i < pixels.size(); i += 4) {
+    for (std::size_t k = 0; k < 3; ++k) sums[k] += pixels[i + k];
+  }
+  const long long count = static_cast<long long>(pixels.size() / 4);
+  return {static_cast<int>(sums[0] / count), static_cast<int>(sums[1] / count),
+          static_cast<int>(sums[2] / count)};
+}
+
+// The window made for the screen the tests run on. scripts/test-windows runs
+// these tests once more in Wine prefixes of 120, 144 and 192 dpi.
+class ScaleTest : public WindowTest {
+ protected:
+  int FormDpi() const override { return App()->Dpi(); }
+  void SetUp() override {
+    WindowTest::SetUp();
+    scale_ = CaseFor(form_->Dpi());
+    ASSERT_NE(scale_, nullptr) << "no case for a screen of " << form_->Dpi() << " dpi";
+  }
+
+  const ScaleCase* scale_ = nullptr;
+};
+
+// Every place and size is the description's times dpi / 96, and so is the
+// banner; the fonts are as large or, where a face is wider than MS Sans
+// Serif, a little smaller, all in the description's proportions, in MS Sans
+// Serif itself only at 96 dpi. The outer size stays and the content scrolls.
+TEST_F(ScaleTest, PlacesFontsAndBannerFollowTheScreen) {
+  EXPECT_EQ(PlaceIn(H("PageControl1"), form_->Handle()), scale_->page_control);
+  SCROLLINFO info{};
+  info.cbSize = sizeof(info);
+  info.fMask = SIF_RANGE;
+  ::GetScrollInfo(form_->Handle(), SB_HORZ, &info);
+  EXPECT_EQ(info.nMax + 1, scale_->content.cx);
+  ::GetScrollInfo(form_->Handle(), SB_VERT, &info);
+  EXPECT_EQ(info.nMax + 1, scale_->content.cy);
+  RECT outer;
+  ::GetWindowRect(form_->Handle(), &outer);
+  EXPECT_EQ(outer.right - outer.left, 721);
+  EXPECT_EQ(outer.bottom - outer.top, 734);
+
+  const std::wstring face = scale_->dpi == 96 ? L"MS Sans Serif"
+                            : UnderWine()     ? L"Liberation Sans"
+                                              : L"Microsoft Sans Serif";
+  const int window_font = -FontOfWindow(H("ID")).lfHeight;
+  EXPECT_LE(window_font, scale_->window_font);
+  EXPECT_GE(window_font, scale_->window_font * 3 / 4);
+  if (scale_->dpi == 96) {
+    EXPECT_EQ(window_font, 11);
+  }
+  for (const form::Component& c : form::Components()) {
+    const HWND window = form_->Control(c.name);
+    const LOGFONTW font = FontOfWindow(window);
+    EXPECT_EQ(std::wstring(font.lfFaceName), face) << c.name;
+    // The description's proportions: 11 and 13 pixels, 8 and 10 points.
+    const int height =
+        form::PixelHeight(c.font) == 11 ? window_font : ::MulDiv(13, window_font, 11);
+    EXPECT_EQ(-font.lfHeight, height) << c.name;
+    EXPECT_EQ(font.lfWeight >= FW_BOLD, form::IsBold(c.font)) << c.name;
+  }
+  // Where it must scale, drawn with that face itself, a TrueType one. (At
+  // 96 dpi a Windows whose MS Sans Serif has no Cyrillic letters picks
+  // another face for it.)
+  if (scale_->dpi != 96) {
+    win::ScreenDc dc(::GetDC(nullptr));
+    win::Selected selected(dc.get(),
+                           reinterpret_cast<HFONT>(::SendMessageW(H("ID"), WM_GETFONT, 0, 0)));
+    wchar_t drawn[LF_FACESIZE] = {};
+    ::GetTextFaceW(dc.get(), LF_FACESIZE, drawn);
+    EXPECT_EQ(std::wstring(drawn), face);
+    TEXTMETRICW metrics{};
+    ::GetTextMetricsW(dc.get(), &metrics);
+    EXPECT_NE(metrics.tmPitchAndFamily & TMPF_TRUETYPE, 0);
+  }
+
+  BITMAP picture{};
+  ASSERT_NE(form_->Banner(), nullptr);
+  ::GetObjectW(form_->Banner(), sizeof(picture), &picture);
+  EXPECT_EQ(picture.bmWidth, scale_->banner.cx);
+  EXPECT_EQ(picture.bmHeight, scale_->banner.cy);
+  // The same picture as the description's bitmap, only finer.
+  win::Bitmap own(static_cast<HBITMAP>(::LoadImageW(::GetModuleHandleW(nullptr), L"BANNER",
+                                                    IMAGE_BITMAP, 0, 0, LR_CREATEDIBSECTION)));
+  const std::vector<int> drawn = MeanColour(form_->Banner()), described = MeanColour(own.get());
+  for (std::size_t k = 0; k < 3; ++k) EXPECT_NEAR(drawn[k], described[k], 6) << k;
+}
+
+// Every caption fits its control on this screen: a label is no wider than
+// the description's label there (it sizes itself to its caption), a button
+// of any kind at least as large as it says it needs for its caption, a tab
+// as large as its caption; and each control lies within its container, so
+// that neither a page's edge nor the row of tabs cuts it.
+TEST_F(ScaleTest, EveryCaptionFitsItsControl) {
+  std::vector<std::string> cut;
+  const auto note = [&cut](std::string_view name, const char* what, LONG need, LONG have) {
+    cut.push_back(std::string(name) + " " + what + ": needs " + std::to_string(need) + ", has " +
+                  std::to_string(have));
+  };
+  const int dpi = scale_->dpi;
+  for (const form::Component& c : form::Components()) {
+    const HWND window = form_->Control(c.name);
+    RECT place;
+    ::GetWindowRect(window, &place);
+    const LONG width = place.right - place.left, height = place.bottom - place.top;
+    if (c.kind == Kind::kLabel) {
+      const LONG described = ::MulDiv(c.width, dpi, 96) + kLabelTolerance;
+      if (width > described) note(c.name, "width", width, described);
+    }
+    if (c.kind == Kind::kRadioButton || c.kind == Kind::kCheckBox || c.kind == Kind::kButton) {
+      SIZE ideal{};
+      ASSERT_TRUE(::SendMessageW(window, BCM_GETIDEALSIZE, 0, reinterpret_cast<LPARAM>(&ideal)));
+      if (ideal.cx > width) note(c.name, "width", ideal.cx, width);
+      if (ideal.cy > height) note(c.name, "height", ideal.cy, height);
+    }
+    // Within its container: the pages in their page control's display area,
+    // the window's own controls in the content.
+    if (c.kind == Kind::kPage || (::GetWindowLongW(window, GWL_STYLE) & WS_VISIBLE) == 0) {
+      continue;
+    }
+    const HWND parent = ::GetParent(window);
+    const std::vector<LONG> in = PlaceIn(window, parent);
+    RECT area;
+    ::GetClientRect(parent, &area);
+    if (parent == form_->Handle()) area = {0, 0, scale_->content.cx, scale_->content.cy};
+    if (in[0] + in[2] > area.right - area.left)
+      note(c.name, "right edge", in[0] + in[2], area.right);
+    if (in[1] + in[3] > area.bottom - area.top) {
+      note(c.name, "bottom edge", in[1] + in[3], area.bottom);
+    }
+  }
+  const HWND tabs = H("PageControl1");
+  const auto pages = ::SendMessageW(tabs, TCM_GETITEMCOUNT, 0, 0);
+  EXPECT_EQ(pages, 4);
+  win::ScreenDc dc(::GetDC(nullptr));
+  win::Selected selected(dc.get(), reinterpret_cast<HFONT>(::SendMessageW(tabs, WM_GETFONT, 0, 0)));
+  for (int i = 0; i < pages; ++i) {
+    wchar_t text[64] = {};
+    TCITEMW item{};
+    item.mask = TCIF_TEXT;
+    item.pszText = text;
+    item.cchTextMax = 64;
+    ::SendMessageW(tabs, TCM_GETITEMW, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(&item));
+    SIZE caption{};
+    ::GetTextExtentPoint32W(dc.get(), text, static_cast<int>(wcslen(text)), &caption);
+    RECT tab;
+    ::SendMessageW(tabs, TCM_GETITEMRECT, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(&tab));
+    const std::string name = "tab " + std::to_string(i + 1);
+    // The tab's edges are a pixel on each side.
+    if (caption.cx + 2 > tab.right - tab.left)
+      note(name, "width", caption.cx + 2, tab.right - tab.left);
+    if (caption.cy > tab.bottom - tab.top) note(name, "height", caption.cy, tab.bottom - tab.top);
+  }
+  std::string all;
+  for (const std::string& line : cut) all += line + "\n";
+  EXPECT_EQ(all, "") << "at " << dpi << " dpi";
+}
+
+// Made for a screen of 144 dpi, or made for 96 and moved to one of 144,
+// the window is laid out alike.
 class ResolutionTest : public ::testing::TestWithParam<bool> {};
 
-// Made for 144 dpi, or made for 96 and moved to a screen of 144.
-TEST_P(ResolutionTest, EverythingScalesByTheWindowFontsLineHeight) {
+TEST_P(ResolutionTest, MovedToAnotherScreenAsIfMadeThere) {
   const bool moved = GetParam();
   TForm1 form(App()->Handle(), moved ? 96 : 144);
   if (moved) {
@@ -484,43 +703,211 @@ TEST_P(ResolutionTest, EverythingScalesByTheWindowFontsLineHeight) {
     ::SendMessageW(form.Handle(), WM_DPICHANGED, MAKEWPARAM(144, 144),
                    reinterpret_cast<LPARAM>(&suggested));
   }
-  const auto line_height = [](int height) {
-    HFONT font = ::CreateFontW(-height, 0, 0, 0, FW_NORMAL, 0, 0, 0, RUSSIAN_CHARSET, 0, 0, 0, 0,
-                               L"MS Sans Serif");
-    win::ScreenDc dc(::GetDC(nullptr));
-    TEXTMETRICW metrics{};
-    {
-      win::Selected selected(dc.get(), font);
-      ::GetTextMetricsW(dc.get(), &metrics);
-    }
-    ::DeleteObject(font);
-    return static_cast<int>(metrics.tmHeight);
-  };
-  const int now = line_height(16), before = line_height(11);  // 8 pt at 144 and 96 dpi
-  ASSERT_GT(now, before);
+  const ScaleCase& at_144 = *CaseFor(144);
+  EXPECT_EQ(form.Dpi(), 144);
+  EXPECT_EQ(PlaceIn(form.Control("PageControl1"), form.Handle()), at_144.page_control);
   RECT place;
-  ::GetWindowRect(form.Control("PageControl1"), &place);
-  ::MapWindowPoints(HWND_DESKTOP, form.Handle(), reinterpret_cast<POINT*>(&place), 2);
-  EXPECT_EQ(place.left, ::MulDiv(16, now, before));
-  EXPECT_EQ(place.top, ::MulDiv(136, now, before));
-  EXPECT_EQ(place.right - place.left, ::MulDiv(681, now, before));
-  LOGFONTW font{};
-  ::GetObjectW(reinterpret_cast<HFONT>(::SendMessageW(form.Control("Label2"), WM_GETFONT, 0, 0)),
-               sizeof(font), &font);
-  EXPECT_EQ(font.lfHeight, -::MulDiv(13, now, before));
-  ::GetObjectW(reinterpret_cast<HFONT>(::SendMessageW(form.Control("ID"), WM_GETFONT, 0, 0)),
-               sizeof(font), &font);
-  EXPECT_EQ(font.lfHeight, -16);
+  ::GetWindowRect(form.Control("Button1"), &place);
+  EXPECT_EQ(place.right - place.left, 494);  // 329 × 1.5
+  EXPECT_EQ(place.bottom - place.top, 38);   // 25 × 1.5
+  const LOGFONTW font = FontOfWindow(form.Control("Label2"));
+  EXPECT_NE(std::wstring(font.lfFaceName), L"MS Sans Serif");
+  EXPECT_LE(-font.lfHeight, at_144.font_10);
+  EXPECT_GT(-font.lfHeight, 13);
   // The outer size stays; the larger content scrolls.
   ::GetWindowRect(form.Handle(), &place);
   EXPECT_EQ(place.right - place.left, 721);
   EXPECT_EQ(place.bottom - place.top, 734);
+  BITMAP picture{};
+  ::GetObjectW(form.Banner(), sizeof(picture), &picture);
+  EXPECT_EQ(picture.bmWidth, at_144.banner.cx);
   // A label sizes itself again, in its larger font.
   ::GetWindowRect(form.Control("Label2"), &place);
   EXPECT_GT(place.right - place.left, 182 + 8);
 }
 
 INSTANTIATE_TEST_SUITE_P(MadeOrMoved, ResolutionTest, ::testing::Bool());
+
+// Whether |control| (of the page control, its row of tabs) shows in the
+// window's client area: whole, or where it is larger than the client area,
+// across all of it that way.
+bool ShownInClient(const TForm1& form, HWND control) {
+  RECT place;
+  if (control == form.Control("PageControl1")) {
+    ::SendMessageW(control, TCM_GETITEMRECT, 0, reinterpret_cast<LPARAM>(&place));
+    RECT last;
+    const auto tabs = ::SendMessageW(control, TCM_GETITEMCOUNT, 0, 0);
+    ::SendMessageW(control, TCM_GETITEMRECT, static_cast<WPARAM>(tabs - 1),
+                   reinterpret_cast<LPARAM>(&last));
+    place.right = last.right;
+    ::MapWindowPoints(control, form.Handle(), reinterpret_cast<POINT*>(&place), 2);
+  } else {
+    ::GetWindowRect(control, &place);
+    ::MapWindowPoints(HWND_DESKTOP, form.Handle(), reinterpret_cast<POINT*>(&place), 2);
+  }
+  RECT client;
+  ::GetClientRect(form.Handle(), &client);
+  const auto shows = [](LONG start, LONG end, LONG view) {
+    return end - start <= view ? start >= 0 && end <= view : start <= 0 && end >= view;
+  };
+  return shows(place.left, place.right, client.right) &&
+         shows(place.top, place.bottom, client.bottom);
+}
+
+// On a screen whose free area is smaller than the window the window opens
+// within it, reduced, and scrolls; however the focus moves, the focused
+// control is scrolled into view.
+TEST_F(ScaleTest, FocusedControlIsScrolledIntoView) {
+  form_->OpenWithin(RECT{0, 0, 1366, 700});
+  Pump();
+  EXPECT_EQ(PlaceIn(form_->Handle(), HWND_DESKTOP), (std::vector<LONG>{249, 0, 721, 700}));
+  EXPECT_NE(::GetWindowLongW(form_->Handle(), GWL_STYLE) & WS_VSCROLL, 0);
+  ASSERT_EQ(FocusName(), "PageControl1");
+  EXPECT_FALSE(ShownInClient(*form_, H("Button1")));
+  // Shift+Tab from the row of tabs goes round to the save button.
+  Press(VK_TAB, false, true);
+  ASSERT_EQ(FocusName(), "Button1");
+  EXPECT_TRUE(ShownInClient(*form_, H("Button1")));
+
+  // In a smaller area still, by every way the focus moves, each time onto a
+  // control out of view.
+  form_->OpenWithin(RECT{0, 0, 500, 400});
+  Pump();
+  ::SetFocus(H("PageControl1"));
+  const struct {
+    const char* way;
+    std::function<void()> move;
+    const char* focused;
+  } cases[] = {
+      {"Shift+Tab from the row of tabs to the save button", [] { Press(VK_TAB, false, true); },
+       "Button1"},
+      {"Tab from the save button to the row of tabs", [] { Press(VK_TAB); }, "PageControl1"},
+      {"Shift+Tab back to the save button", [] { Press(VK_TAB, false, true); }, "Button1"},
+      {"an arrow key from the save button to the identifier", [] { Press(VK_UP); }, "ID"},
+      {"the program or a screen reader setting the focus", [this] { ::SetFocus(H("pubphone")); },
+       "pubphone"},
+      {"a click into a box partly out of view",
+       [this] {
+         RECT box;
+         ::GetClientRect(H("pubemail"), &box);
+         const LPARAM at = MAKELPARAM(box.right - 4, box.bottom / 2);
+         ::PostMessageW(H("pubemail"), WM_LBUTTONDOWN, MK_LBUTTON, at);
+         ::PostMessageW(H("pubemail"), WM_LBUTTONUP, 0, at);
+         Pump();
+       },
+       "pubemail"},
+      {"Tab on from a box scrolled out of view",
+       [this] {
+         ::SendMessageW(form_->Handle(), WM_VSCROLL, SB_TOP, 0);
+         ::SendMessageW(form_->Handle(), WM_HSCROLL, SB_TOP, 0);
+         Press(VK_TAB);
+       },
+       "pubphone"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.way);
+    EXPECT_FALSE(ShownInClient(*form_, H(c.focused)));
+    c.move();
+    ASSERT_EQ(FocusName(), c.focused);
+    EXPECT_TRUE(ShownInClient(*form_, H(c.focused)));
+  }
+}
+
+// The wheel scrolls the content by the desktop's lines a notch, Shift or a
+// tilt sideways; the parts of a notch that a finer wheel sends add up; a
+// memo keeps the wheel for its own lines.
+TEST_F(ScaleTest, WheelScrollsTheContent) {
+  form_->OpenWithin(RECT{0, 0, 500, 400});
+  Pump();
+  UINT lines = 0, chars = 0;
+  ::SystemParametersInfoW(SPI_GETWHEELSCROLLLINES, 0, &lines, 0);
+  ::SystemParametersInfoW(SPI_GETWHEELSCROLLCHARS, 0, &chars, 0);
+  ::SystemParametersInfoW(SPI_SETWHEELSCROLLLINES, 3, nullptr, 0);
+  ::SystemParametersInfoW(SPI_SETWHEELSCROLLCHARS, 3, nullptr, 0);
+  const auto scrolled = [this] {
+    SCROLLINFO info{};
+    info.cbSize = sizeof(info);
+    info.fMask = SIF_POS;
+    ::GetScrollInfo(form_->Handle(), SB_HORZ, &info);
+    const int x = info.nPos;
+    ::GetScrollInfo(form_->Handle(), SB_VERT, &info);
+    return std::vector<int>{x, info.nPos};
+  };
+  const int notch = 3 * scale_->line;
+  const struct {
+    const char* what;
+    const char* over;  // the control the wheel's message goes to first
+    UINT message;
+    int delta;
+    bool shift;
+    std::vector<int> now;
+  } cases[] = {
+      {"a notch down", "Form1", WM_MOUSEWHEEL, -WHEEL_DELTA, false, {0, notch}},
+      {"a notch up", "Form1", WM_MOUSEWHEEL, WHEEL_DELTA, false, {0, 0}},
+      {"up at the top", "Form1", WM_MOUSEWHEEL, WHEEL_DELTA, false, {0, 0}},
+      {"down over a box that has no use for it",
+       "Title",
+       WM_MOUSEWHEEL,
+       -WHEEL_DELTA,
+       false,
+       {0, notch}},
+      {"down over a radio button", "rsub1", WM_MOUSEWHEEL, -WHEEL_DELTA, false, {0, 2 * notch}},
+      {"a third of a notch",
+       "Form1",
+       WM_MOUSEWHEEL,
+       -WHEEL_DELTA / 3,
+       false,
+       {0, 2 * notch + scale_->line}},
+      {"two thirds more", "Form1", WM_MOUSEWHEEL, -2 * WHEEL_DELTA / 3, false, {0, 3 * notch}},
+      {"with Shift, sideways", "Form1", WM_MOUSEWHEEL, -WHEEL_DELTA, true, {notch, 3 * notch}},
+      {"tilted to the right", "Form1", WM_MOUSEHWHEEL, WHEEL_DELTA, false, {2 * notch, 3 * notch}},
+      {"tilted to the left",
+       "PageControl1",
+       WM_MOUSEHWHEEL,
+       -WHEEL_DELTA,
+       false,
+       {notch, 3 * notch}},
+      {"over an empty memo, which has no lines to scroll",
+       "descr1",
+       WM_MOUSEWHEEL,
+       -WHEEL_DELTA,
+       false,
+       {notch, 4 * notch}},
+      {"sideways over a memo, which has no such bar",
+       "descr1",
+       WM_MOUSEHWHEEL,
+       -WHEEL_DELTA,
+       false,
+       {0, 4 * notch}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const HWND over = std::string_view(c.over) == "Form1" ? form_->Handle() : H(c.over);
+    ::SendMessageW(over, c.message, MAKEWPARAM(c.shift ? MK_SHIFT : 0, c.delta), MAKELPARAM(0, 0));
+    EXPECT_EQ(scrolled(), c.now);
+  }
+  // A memo with more lines than it shows scrolls them, and the window
+  // stays, until its last line shows.
+  std::u16string many;
+  for (int i = 0; i < 40; ++i) many += u"Строка\r\n";
+  SetText("descr1", many);
+  ::SendMessageW(H("descr1"), WM_MOUSEWHEEL, MAKEWPARAM(0, -WHEEL_DELTA), 0);
+  EXPECT_EQ(scrolled(), (std::vector<int>{0, 4 * notch}));
+  EXPECT_GT(::SendMessageW(H("descr1"), EM_GETFIRSTVISIBLELINE, 0, 0), 0);
+  for (int i = 0; i < 40; ++i) {
+    ::SendMessageW(H("descr1"), WM_MOUSEWHEEL, MAKEWPARAM(0, -WHEEL_DELTA), 0);
+  }
+  EXPECT_GT(scrolled()[1], 4 * notch);
+  // No further than the content's end.
+  for (int i = 0; i < 100; ++i) {
+    ::SendMessageW(form_->Handle(), WM_MOUSEWHEEL, MAKEWPARAM(0, -WHEEL_DELTA), 0);
+  }
+  RECT client;
+  ::GetClientRect(form_->Handle(), &client);
+  EXPECT_EQ(scrolled()[1], scale_->content.cy - client.bottom);
+  ::SystemParametersInfoW(SPI_SETWHEELSCROLLLINES, lines, nullptr, 0);
+  ::SystemParametersInfoW(SPI_SETWHEELSCROLLCHARS, chars, nullptr, 0);
+}
 
 // ---- Keys ---------------------------------------------------------------
 
