@@ -11,34 +11,32 @@
 #include <iterator>
 
 #include "qt/pictures.h"
+#include "window/view_geometry.h"
 
 namespace {
 
 struct BannerPicture {
   const char* resource;
   const char* format;
-  qreal ratio;
+  int percent;
 };
 
 // Rendered from banner.svg by scripts/render-artwork, scale by scale; at
 // scale 1 the bitmap itself, whose pixels are made at build time.
 constexpr BannerPicture kBanners[] = {
-    {nullptr, nullptr, 1.0},
-    {":/banner@1.5x.png", "png", 1.5},
-    {":/banner@2x.png", "png", 2.0},
+    {nullptr, nullptr, 100},
+    {":/banner@1.5x.png", "png", 150},
+    {":/banner@2x.png", "png", 200},
 };
 
-}  // namespace
-
 QRect FitIntoArea(const QRect& wanted, const QRect& available) {
-  if (available.contains(wanted)) return wanted;
-  const QSize size = wanted.size().boundedTo(available.size());
-  const int x =
-      std::clamp(wanted.x(), available.left(), available.left() + available.width() - size.width());
-  const int y =
-      std::clamp(wanted.y(), available.top(), available.top() + available.height() - size.height());
-  return {QPoint(x, y), size};
+  const geometry::Rect fitted =
+      geometry::FitIntoArea({wanted.x(), wanted.y(), wanted.width(), wanted.height()},
+                            {available.x(), available.y(), available.width(), available.height()});
+  return {fitted.left, fitted.top, fitted.width, fitted.height};
 }
+
+}  // namespace
 
 void PlaceWithin(QWidget* window, QPoint place, const QRect& available) {
   // Once the window manager has framed the window its frame is known; before,
@@ -68,12 +66,10 @@ void KeepFocusInView(QScrollArea* area) {
 }
 
 QPixmap BannerFor(qreal ratio) {
-  // The smallest picture at least as fine as the screen, which the toolkit
-  // then draws at most a little reduced; beyond the finest, the finest.
-  const auto fits =
-      std::find_if(std::begin(kBanners), std::end(kBanners),
-                   [ratio](const BannerPicture& p) { return p.ratio >= ratio - 0.01; });
-  const BannerPicture& picture = fits != std::end(kBanners) ? *fits : std::end(kBanners)[-1];
+  const int percent = geometry::BannerPercentFor(qRound(ratio * 100));
+  const auto fits = std::find_if(std::begin(kBanners), std::end(kBanners),
+                                 [percent](const BannerPicture& p) { return p.percent == percent; });
+  const BannerPicture& picture = fits != std::end(kBanners) ? *fits : kBanners[0];
   if (picture.resource == nullptr) {
     return QPixmap::fromImage(QImage(kBannerPixels, kBannerPixelsWidth, kBannerPixelsHeight,
                                      kBannerPixelsWidth * 4, QImage::Format_RGB32));
@@ -83,6 +79,6 @@ QPixmap BannerFor(qreal ratio) {
   QImageReader reader(QString::fromLatin1(picture.resource), picture.format);
   reader.setAutoDetectImageFormat(false);
   QPixmap pixmap = QPixmap::fromImage(reader.read());
-  pixmap.setDevicePixelRatio(picture.ratio);
+  pixmap.setDevicePixelRatio(picture.percent / 100.0);
   return pixmap;
 }

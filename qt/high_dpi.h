@@ -16,13 +16,8 @@ class QWidget;
 /// the window's description counts them (721 × 734 around 713 × 697).
 inline constexpr QSize kWindowFrame{8, 37};
 
-/// The outer rectangle a window opens in: |wanted| where it fits whole into
-/// |available| (the screen inside its panels and task bars), otherwise moved
-/// and reduced into that area.
-QRect FitIntoArea(const QRect& wanted, const QRect& available);
-
 /// Opens |window| at |place| with its size where that fits |available|, or
-/// else as FitIntoArea says.
+/// else moved and reduced into it (geometry::FitIntoArea).
 void PlaceWithin(QWidget* window, QPoint place, const QRect& available);
 
 /// The available area of the screen at |place|.

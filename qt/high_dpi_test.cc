@@ -23,29 +23,6 @@ class HighDpiTest : public QObject {
  private slots:
   void cleanup() { QTRY_VERIFY(QApplication::topLevelWidgets().isEmpty()); }
 
-  void fitIntoArea_data() {
-    QTest::addColumn<QRect>("available");
-    QTest::addColumn<QRect>("outer");
-    // The window's own outer rectangle: 721 x 734 at 249, 15.
-    QTest::newRow("1920 x 1080 at scale 1") << QRect(0, 0, 1920, 1040) << QRect(249, 15, 721, 734);
-    QTest::newRow("exactly its own size") << QRect(249, 15, 721, 734) << QRect(249, 15, 721, 734);
-    QTest::newRow("1920 x 1080 at 1.5, no panel")
-        << QRect(0, 0, 1280, 720) << QRect(249, 0, 721, 720);
-    QTest::newRow("1920 x 1080 at 2, task bar") << QRect(0, 0, 960, 520) << QRect(239, 0, 721, 520);
-    QTest::newRow("1366 x 768 at 1, task bar") << QRect(0, 0, 1366, 728) << QRect(249, 0, 721, 728);
-    QTest::newRow("1366 x 768 at 1.5") << QRect(0, 0, 910, 512) << QRect(189, 0, 721, 512);
-    QTest::newRow("1366 x 768 at 2") << QRect(0, 0, 683, 384) << QRect(0, 0, 683, 384);
-    QTest::newRow("panel on the left and top")
-        << QRect(300, 30, 1066, 738) << QRect(300, 30, 721, 734);
-    QTest::newRow("second screen to the right")
-        << QRect(1920, 0, 800, 600) << QRect(1920, 0, 721, 600);
-  }
-  void fitIntoArea() {
-    QFETCH(QRect, available);
-    QFETCH(QRect, outer);
-    QCOMPARE(FitIntoArea(QRect(249, 15, 721, 734), available), outer);
-  }
-
   void smallScreenGivesScrollBarsAndKeepsTheFocusInView() {
     WindowDriver window;
     QVERIFY(window.Active());
