@@ -18,6 +18,7 @@
 #include "qt/label_size.h"
 #include "qt/memo_edit.h"
 #include "qt/pictures.h"
+#include "qt/readable_caption.h"
 #include "qt/text_input.h"
 #include "window/form_description.h"
 
@@ -173,6 +174,8 @@ TForm1::TForm1(QWidget* parent) try
   }
   dialog_keys_->Attach(ui_->addsub);
   dialog_keys_->Attach(ui_->Button1);
+  // The description's red on a dark theme's grey is hardly legible.
+  KeepCaptionReadable(ui_->Button1);
 
   connect(ui_->Button1, &QPushButton::clicked, this,
           [this] { Application()->Dispatch([this] { Button1Click(ui_->Button1); }); });
