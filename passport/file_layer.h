@@ -77,6 +77,13 @@ std::uint32_t NewFileSalt();
 /// The layer of the platform the program runs on.
 FileLayer& SystemFileLayer();
 
+/// Remembers the current directory's path as the folder the system layer
+/// saves into. Should that folder be deleted while the program runs and a
+/// folder be made again at its path, the saves go into the new folder. The
+/// program calls it once at start; on Windows, where a folder in use cannot
+/// be deleted, it does nothing.
+void RememberStartDirectory();
+
 }  // namespace passport
 
 #endif  // PASSPORT_FILE_LAYER_H_

@@ -184,39 +184,62 @@ std::string DirectoryOf(const std::string& path) {
 
 OpenResult Failed(std::uint32_t error) { return OpenResult{FileHandle{}, error, {}}; }
 
+// The folder the program started in, as RememberStartDirectory found it.
+struct StartDirectory {
+  bool known = false;
+  std::string path;
+  uid_t owner = 0;
+};
+
+StartDirectory& Start() {
+  static StartDirectory start;
+  return start;
+}
+
+// A deleted directory keeps no name and takes no new file, though the
+// process may still stand in it.
+bool CurrentDirectoryDeleted() {
+  struct stat status {};
+  if (::stat(".", &status) != 0) return errno == ENOENT;
+  return status.st_nlink == 0;
+}
+
+// Where the folder the program stands in has been deleted and a folder has
+// been made again at the start folder's path, the program goes into that
+// one, as if it had been started there. Only a folder that its owner or this
+// user made: one that someone else put in its place is no place for the
+// user's passports.
+bool ReturnToStartDirectory() {
+  const StartDirectory& start = Start();
+  if (!start.known || !CurrentDirectoryDeleted()) return false;
+    // The start folder's path had no link in it; a link now in the folder's
+    // place leads somewhere else, and is not followed.
+#ifdef O_PATH
+  // Entering a folder needs no right to list it.
+  constexpr int kDirectory = O_PATH | O_DIRECTORY | O_NOFOLLOW;
+#else
+  constexpr int kDirectory = O_RDONLY | O_DIRECTORY | O_NOFOLLOW;
+#endif
+  // Checked and entered through one descriptor, so that what is entered is
+  // what was checked.
+  const Descriptor folder = Open(start.path.c_str(), kDirectory);
+  if (!folder.valid()) return false;
+  struct stat status {};
+  if (::fstat(folder.get(), &status) != 0 || !S_ISDIR(status.st_mode)) return false;
+  if (status.st_uid != start.owner && status.st_uid != ::geteuid()) return false;
+  return ::fchdir(folder.get()) == 0;
+}
+
 class PosixFileLayer final : public FileLayer {
  public:
   OpenResult Create(const char* name) override {
-    // Refused here, nothing is made; the same checks run again at the move.
-    const Earlier earlier = InspectEarlier(name);
-    if (earlier.error != 0) return Failed(earlier.error);
-
-    const std::string directory = DirectoryOf(earlier.target);
-    const std::string base = earlier.target.substr(directory.size());
-    std::string path;
-    Descriptor file;
-    for (int attempt = 0; !file.valid(); ++attempt) {
-      if (attempt == 100) return Failed(win_error::kFileExists);
-      path = directory + NewFileName(base, NewFileSalt());
-      file = Open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0666);
-      if (!file.valid() && errno != EEXIST) return Failed(WindowsErrorFromErrno(errno));
+    OpenResult created = CreateHere(name);
+    // The one failure that a folder deleted under the program gives; looked
+    // into only then, so that a save costs no more than before.
+    if (created.error == win_error::kPathNotFound && ReturnToStartDirectory()) {
+      created = CreateHere(name);
     }
-
-    if (earlier.exists) {
-      // The replacement keeps the earlier file's owner where this user may
-      // give it, and its permissions, as writing into it kept them.
-      const struct stat& status = earlier.status;
-      if (status.st_uid != ::geteuid() || status.st_gid != ::getegid()) {
-        [[maybe_unused]] const int ignored = ::fchown(file.get(), status.st_uid, status.st_gid);
-      }
-      if (::fchmod(file.get(), status.st_mode & 07777) != 0) {
-        const std::uint32_t error = WindowsErrorFromErrno(errno);
-        file = Descriptor();
-        ::unlink(path.c_str());
-        return Failed(error);
-      }
-    }
-    return OpenResult{FileHandle{file.Release()}, win_error::kSuccess, path};
+    return created;
   }
 
   std::uint32_t Write(FileHandle file, const char* data, std::size_t size) override {
@@ -268,6 +291,40 @@ class PosixFileLayer final : public FileLayer {
     if (::unlink(path.c_str()) != 0) return WindowsErrorFromErrno(errno);
     return win_error::kSuccess;
   }
+
+ private:
+  static OpenResult CreateHere(const char* name) {
+    // Refused here, nothing is made; the same checks run again at the move.
+    const Earlier earlier = InspectEarlier(name);
+    if (earlier.error != 0) return Failed(earlier.error);
+
+    const std::string directory = DirectoryOf(earlier.target);
+    const std::string base = earlier.target.substr(directory.size());
+    std::string path;
+    Descriptor file;
+    for (int attempt = 0; !file.valid(); ++attempt) {
+      if (attempt == 100) return Failed(win_error::kFileExists);
+      path = directory + NewFileName(base, NewFileSalt());
+      file = Open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0666);
+      if (!file.valid() && errno != EEXIST) return Failed(WindowsErrorFromErrno(errno));
+    }
+
+    if (earlier.exists) {
+      // The replacement keeps the earlier file's owner where this user may
+      // give it, and its permissions, as writing into it kept them.
+      const struct stat& status = earlier.status;
+      if (status.st_uid != ::geteuid() || status.st_gid != ::getegid()) {
+        [[maybe_unused]] const int ignored = ::fchown(file.get(), status.st_uid, status.st_gid);
+      }
+      if (::fchmod(file.get(), status.st_mode & 07777) != 0) {
+        const std::uint32_t error = WindowsErrorFromErrno(errno);
+        file = Descriptor();
+        ::unlink(path.c_str());
+        return Failed(error);
+      }
+    }
+    return OpenResult{FileHandle{file.Release()}, win_error::kSuccess, path};
+  }
 };
 
 }  // namespace
@@ -275,6 +332,17 @@ class PosixFileLayer final : public FileLayer {
 FileLayer& SystemFileLayer() {
   static PosixFileLayer layer;
   return layer;
+}
+
+void RememberStartDirectory() {
+  StartDirectory& start = Start();
+  start = StartDirectory{};
+  // The system's own path of the folder, links resolved: a name that a link
+  // or the shell's idea of it gave could lead elsewhere later.
+  const std::unique_ptr<char, decltype(&std::free)> path(::getcwd(nullptr, 0), &std::free);
+  struct stat status {};
+  if (!path || path.get()[0] != '/' || ::stat(".", &status) != 0) return;
+  start = StartDirectory{true, path.get(), status.st_uid};
 }
 
 }  // namespace passport

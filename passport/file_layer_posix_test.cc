@@ -12,6 +12,7 @@
 #include <csignal>
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -261,6 +262,66 @@ TEST_F(PosixFileTest, PermissionsAndOwnerOfTheEarlierFileAreKept) {
   ASSERT_EQ(::stat("550000.txt", &status), 0);
   EXPECT_EQ(status.st_uid, 4321u);
   EXPECT_EQ(status.st_gid, 4322u);
+}
+
+// The folder the program stands in is deleted: no save while nothing or
+// something other than a folder of the user's is at its path, and once one
+// is made again there, the saves go into it, however often that happens.
+TEST_F(PosixFileTest, StartFolderDeletedAndMadeAgain) {
+  const std::filesystem::path start = dir_;
+  RememberStartDirectory();
+  const auto make_folder = [&start](uid_t owner) {
+    return [&start, owner] {
+      return std::filesystem::create_directory(start) &&
+             ::chown(start.c_str(), owner, static_cast<gid_t>(-1)) == 0;
+    };
+  };
+  const struct {
+    const char* at_the_path;
+    std::function<bool()> make;
+    bool as_root_only;
+    std::optional<int> code;
+  } cases[] = {
+      {"nothing", [] { return true; }, false, 3},
+      {"a file",
+       [&start] {
+         WriteFile(start, "no folder");
+         return true;
+       },
+       false, 3},
+      // It leads somewhere else than where the program started.
+      {"a link to another folder of the user's",
+       [&start] {
+         return std::filesystem::create_directory(start.string() + "-other") &&
+                (std::filesystem::create_directory_symlink(start.string() + "-other", start), true);
+       },
+       false, 3},
+      {"a folder of another user's", make_folder(4321), true, 3},
+      {"a folder of the user's", make_folder(::geteuid()), false, std::nullopt},
+      {"a folder of the user's, a second time", make_folder(::geteuid()), false, std::nullopt},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.at_the_path);
+    if (c.as_root_only && ::geteuid() != 0) continue;  // only root gives folders away
+    std::error_code ignored;
+    std::filesystem::remove_all(start.string() + "-other", ignored);
+    std::filesystem::remove(start, ignored);
+    std::filesystem::remove_all(start, ignored);
+    ASSERT_FALSE(std::filesystem::exists(std::filesystem::symlink_status(start)));
+    ASSERT_TRUE(c.make());
+    EXPECT_EQ(WriteAndCatch(Passport(), SystemFileLayer()), c.code);
+    if (c.code) {
+      EXPECT_EQ(ReadFile(start / "550000.txt"), "<missing>");
+      if (std::filesystem::is_directory(start)) {
+        EXPECT_TRUE(std::filesystem::is_empty(start));
+      }
+    } else {
+      ExpectMinimalPassport((start / "550000.txt").c_str());
+      EXPECT_EQ(DirectoryNames(start), std::vector<std::string>{"550000.txt"});
+    }
+  }
+  std::error_code ignored;
+  std::filesystem::remove_all(start.string() + "-other", ignored);
 }
 
 TEST(ErrnoMapTest, SystemErrorsBecomeWindowsCodes) {

@@ -118,4 +118,6 @@ FileLayer& SystemFileLayer() {
   return layer;
 }
 
+void RememberStartDirectory() {}
+
 }  // namespace passport

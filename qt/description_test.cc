@@ -64,7 +64,9 @@ QString CaptionOf(QWidget* widget) {
 
 QString FontOf(QWidget* widget) {
   const QFont font = widget->font();
-  const bool red = widget->palette().color(QPalette::ButtonText) == QColor(Qt::red);
+  // Red as the theme lets it read: a shade or a tint of it.
+  const QColor text = widget->palette().color(QPalette::ButtonText);
+  const bool red = text.hsvHue() == 0 && text.hsvSaturation() > 0;
   return QStringLiteral("%1 px%2%3")
       .arg(font.pixelSize())
       .arg(font.bold() ? " bold" : "")

@@ -1,6 +1,7 @@
 // Starts the program: the application object, the main window, the loop.
 #include <memory>
 
+#include "passport/file_layer.h"
 #include "qt/application.h"
 #include "qt/tform1.h"
 
@@ -23,6 +24,9 @@ int ShowCommand() {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // Passports go into the folder the program starts in, even one deleted and
+  // made again while it runs.
+  passport::RememberStartDirectory();
 #if !defined(_WIN32)
   // A file-size limit must fail the save with its error code, not end the
   // program and lose what was typed.

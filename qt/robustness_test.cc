@@ -185,6 +185,8 @@ class RobustnessTest : public QObject {
                                           << "I/O error 32.";
     QTest::newRow("file-size limit") << "size limit"
                                      << "I/O error 112.";
+    QTest::newRow("start folder deleted, then made again") << "folder deleted"
+                                                           << "Invalid filename.";
 #endif
   }
   void faultsShowTheirBoxAndTheNextSaveWorks() {
@@ -221,6 +223,11 @@ class RobustnessTest : public QObject {
       small.rlim_cur = 1024;
       QCOMPARE(::setrlimit(RLIMIT_FSIZE, &small), 0);
       clear = [&] { ::setrlimit(RLIMIT_FSIZE, &saved); };
+    } else if (fault == "folder deleted") {
+      // The program was started in the scratch folder, as the user starts it.
+      passport::RememberStartDirectory();
+      QVERIFY(QDir().rmdir(dir.path()));
+      clear = [&] { QDir().mkdir(dir.path()); };
     }
 #endif
     const ShownBox failure = Save();

@@ -17,6 +17,7 @@
 #include "qt/label_size.h"
 #include "qt/memo_edit.h"
 #include "qt/pictures.h"
+#include "qt/readable_caption.h"
 #include "qt/text_input.h"
 #include "qt/window_keys.h"
 #include "window/form_description.h"
@@ -159,6 +160,8 @@ TForm1::TForm1(QWidget* parent) try : QWidget(parent), ui_(std::make_unique<Ui::
   controls_ = std::make_unique<FormControls>(ui_->ClientArea);
   keys_ = new WindowKeys(*controls_, this);
   for (const form::Component* c : rules::FocusWalk()) keys_->Attach(controls_->Widget(*c));
+  // The description's red on a dark theme's grey is hardly legible.
+  KeepCaptionReadable(ui_->Button1);
 
   connect(ui_->Button1, &QPushButton::clicked, this,
           [this] { Application()->Dispatch([this] { Button1Click(ui_->Button1); }); });

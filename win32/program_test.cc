@@ -59,14 +59,19 @@ class Running {
     }
     started_ = ::CreateProcessW(program.c_str(), command.data(), nullptr, nullptr, FALSE, 0,
                                 nullptr, nullptr, &info, &process_) != FALSE;
-    if (!started_) return;
+    if (!started_) {
+      error_ = ::GetLastError();
+      return;
+    }
     ::WaitForInputIdle(process_.hProcess, 20000);
-    // The windows show once the loop runs.
-    for (int i = 0; i < 200 && (found_.main == nullptr || !::IsWindowVisible(found_.application));
-         ++i) {
+    // Start-up ends by showing the application's button and then the main
+    // window in its first state, or by minimising the button alone. The
+    // button shows first, so its being visible says nothing of the main
+    // window's state yet: the wait is for the last step.
+    for (int i = 0; i < 200 && !Shown(); ++i) {
       found_ = Found{process_.dwProcessId};
       ::EnumWindows(&FindWindows, reinterpret_cast<LPARAM>(&found_));
-      ::Sleep(50);
+      if (!Shown()) ::Sleep(50);
     }
   }
   Running(const Running&) = delete;
@@ -80,6 +85,13 @@ class Running {
     ::CloseHandle(process_.hProcess);
   }
   bool started() const { return started_; }
+  DWORD error() const { return error_; }
+  // The main window shown (maximised if it is to be), or the application
+  // minimised to its button.
+  bool Shown() const {
+    return found_.main != nullptr && found_.application != nullptr &&
+           (::IsWindowVisible(found_.main) || ::IsIconic(found_.application));
+  }
   const Found& windows() const { return found_; }
   // Waits for the end; the exit code, or -1 when it does not end.
   long ExitCode() {
@@ -91,6 +103,7 @@ class Running {
 
  private:
   bool started_ = false;
+  DWORD error_ = 0;
   PROCESS_INFORMATION process_{};
   Found found_{0};
 };
@@ -152,6 +165,7 @@ TEST(ProgramTest, ShowCommandOfTheLauncher) {
   const std::filesystem::path program_file = ProgramCopy(L"passport.exe");
   {
     Running program(program_file, SW_SHOWMAXIMIZED);
+    ASSERT_TRUE(program.started()) << "CreateProcess failed with " << program.error();
     ASSERT_NE(program.windows().main, nullptr);
     EXPECT_TRUE(::IsZoomed(program.windows().main));
     ::PostMessageW(program.windows().main, WM_CLOSE, 0, 0);
@@ -159,6 +173,7 @@ TEST(ProgramTest, ShowCommandOfTheLauncher) {
   }
   {
     Running program(program_file, SW_SHOWMINNOACTIVE);
+    ASSERT_TRUE(program.started()) << "CreateProcess failed with " << program.error();
     ASSERT_NE(program.windows().main, nullptr);
     // Only the taskbar button shows.
     EXPECT_TRUE(::IsIconic(program.windows().application));
@@ -168,6 +183,7 @@ TEST(ProgramTest, ShowCommandOfTheLauncher) {
   }
   {
     Running program(program_file, SW_SHOWNORMAL);
+    ASSERT_TRUE(program.started()) << "CreateProcess failed with " << program.error();
     ASSERT_NE(program.windows().main, nullptr);
     EXPECT_FALSE(::IsZoomed(program.windows().main));
     EXPECT_TRUE(::IsWindowVisible(program.windows().main));

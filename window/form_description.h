@@ -62,6 +62,8 @@ struct Component {
   /// What a screen reader says for the component, and what more it tells.
   std::u16string_view accessible_name;
   std::u16string_view accessible_description;
+  /// The label whose caption stands for a box on the screen; empty for the rest.
+  std::string_view label;
 };
 
 /// The window itself.

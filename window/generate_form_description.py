@@ -42,12 +42,11 @@ TABLE_PROPERTIES = {
     ("*", "visible"),
     ("*", "text"),
     ("QPushButton", "palette"),
+    # A label names the box it is the buddy of.
+    ("QLabel", "buddy"),
     ("QGroupBox", "columns"),
 }
 QT_ONLY = {
-    # The Qt window relates a label to its box for assistive technology; the
-    # Windows window names each box from the table's accessible name.
-    ("QLabel", "buddy"): None,
     # Captions are shown as they stand, as Windows' static controls do.
     ("QLabel", "textFormat"): "<enum>Qt::PlainText</enum>",
     # The banner is drawn from its top-left corner at its own size.
@@ -308,9 +307,19 @@ def main():
     if outer is None or content is None:
         fail("the window needs its geometry and its outerGeometry")
 
+    found = components(window)
+    # A label names the box it is the buddy of.
+    label_of = {}
+    for widget, _, _ in found:
+        buddy = prop(widget, "buddy")
+        if buddy is not None:
+            box = buddy.find("cstring").text
+            if box in label_of:
+                fail(f"{box}: two labels name it")
+            label_of[box] = widget.get("name")
     rows = []
     names = set()
-    for widget, container, parent_class in components(window):
+    for widget, container, parent_class in found:
         name = widget.get("name")
         if name in names:
             fail(f"{name}: two components of that name")
@@ -332,7 +341,7 @@ def main():
         if columns != 1 and kind != "kRadioGroup":
             fail(f"{name}: only a radio group has columns")
         rows.append(
-            "    {Kind::%s, %s, %s, %d, %d, %d, %d, %d, %s, Font::%s, %s, %d, %s, %s},"
+            "    {Kind::%s, %s, %s, %d, %d, %d, %d, %d, %s, Font::%s, %s, %d, %s, %s, %s},"
             % (
                 kind,
                 c_string(name, ""),
@@ -345,8 +354,12 @@ def main():
                 columns,
                 c_string(string_prop(widget, "accessibleName")),
                 c_string(string_prop(widget, "accessibleDescription")),
+                c_string(label_of.get(name, ""), ""),
             )
         )
+    for box, label in label_of.items():
+        if box not in names:
+            fail(f"{label}: its buddy {box} is no component")
 
     with open(sys.argv[2], "w", encoding="ascii") as out:
         out.write(

@@ -1,0 +1,169 @@
+// What a screen reader says for each box of the description. A list of the
+// window's fields is read out of context, so each name is the window's only
+// one of its kind and says whose field the box is, after the words that the
+// box's label shows on the screen.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <map>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "window/form_description.h"
+
+namespace {
+
+using form::Kind;
+
+bool IsBox(const form::Component& c) { return c.kind == Kind::kEdit || c.kind == Kind::kMemo; }
+
+// A button, radio button or check box is named by its caption.
+std::u16string_view SpokenName(const form::Component& c) {
+  return c.accessible_name.empty() ? c.caption : c.accessible_name;
+}
+
+bool IsWordCharacter(char16_t ch) {
+  return (ch >= u'0' && ch <= u'9') || (ch >= u'A' && ch <= u'Z') || (ch >= u'a' && ch <= u'z') ||
+         (ch >= u'\u0400' && ch <= u'\u04FF') || ch == u'-';
+}
+
+// Runs of letters, digits and hyphens ("E-mail" is one word).
+std::vector<std::u16string> Words(std::u16string_view text) {
+  std::vector<std::u16string> words;
+  std::u16string word;
+  for (const char16_t ch : text) {
+    if (IsWordCharacter(ch)) {
+      word.push_back(ch);
+    } else if (!word.empty()) {
+      words.push_back(word);
+      word.clear();
+    }
+  }
+  if (!word.empty()) words.push_back(word);
+  return words;
+}
+
+// A caption without the number of its section ("1.3. "), which orders the
+// page but names nothing.
+std::u16string_view WithoutSectionNumber(std::u16string_view caption) {
+  std::size_t end = 0;
+  while (end < caption.size() &&
+         ((caption[end] >= u'0' && caption[end] <= u'9') || caption[end] == u'.')) {
+    ++end;
+  }
+  if (end == 0 || end == caption.size() || caption[end - 1] != u'.' || caption[end] != u' ') {
+    return caption;
+  }
+  return caption.substr(end + 1);
+}
+
+std::string Utf8(std::u16string_view text) {
+  std::string out;
+  for (const char16_t ch : text) {
+    if (ch < 0x80) {
+      out.push_back(static_cast<char>(ch));
+    } else if (ch < 0x800) {
+      out.push_back(static_cast<char>(0xC0 | (ch >> 6)));
+      out.push_back(static_cast<char>(0x80 | (ch & 0x3F)));
+    } else {
+      out.push_back(static_cast<char>(0xE0 | (ch >> 12)));
+      out.push_back(static_cast<char>(0x80 | ((ch >> 6) & 0x3F)));
+      out.push_back(static_cast<char>(0x80 | (ch & 0x3F)));
+    }
+  }
+  return out;
+}
+
+TEST(AccessibleNamesTest, EveryBoxHasALabelBesideItAndAName) {
+  int boxes = 0;
+  for (const form::Component& c : form::Components()) {
+    if (!IsBox(c)) continue;
+    ++boxes;
+    SCOPED_TRACE(std::string(c.name));
+    EXPECT_FALSE(c.accessible_name.empty());
+    const form::Component* label = form::Find(c.label);
+    ASSERT_NE(label, nullptr) << "no label";
+    EXPECT_EQ(label->kind, Kind::kLabel);
+    EXPECT_EQ(label->container, c.container);
+  }
+  EXPECT_EQ(boxes, 45);
+  // Nothing but a box has a label.
+  EXPECT_TRUE(form::Find("Button1")->label.empty());
+  EXPECT_TRUE(form::Find("rsub1")->label.empty());
+}
+
+TEST(AccessibleNamesTest, EachNameIsTheWindowsOnly) {
+  std::map<std::u16string_view, std::vector<std::string_view>> named;
+  for (const form::Component& c : form::Components()) {
+    // Labels show the names; a list of fields holds what they name.
+    if (c.kind == Kind::kLabel || c.kind == Kind::kImage) continue;
+    if (!SpokenName(c).empty()) named[SpokenName(c)].push_back(c.name);
+  }
+  for (const auto& [name, components] : named) {
+    std::string all;
+    for (const std::string_view component : components) all += " " + std::string(component);
+    EXPECT_EQ(components.size(), 1u) << "«" << Utf8(name) << "» names" << all;
+  }
+}
+
+TEST(AccessibleNamesTest, NameBeginsWithTheWordsOfTheLabel) {
+  for (const form::Component& c : form::Components()) {
+    if (!IsBox(c)) continue;
+    const form::Component* label = form::Find(c.label);
+    if (label == nullptr) continue;  // reported above
+    const std::vector<std::u16string> shown = Words(WithoutSectionNumber(label->caption));
+    const std::vector<std::u16string> spoken = Words(c.accessible_name);
+    ASSERT_FALSE(shown.empty()) << c.name;
+    const bool begins =
+        spoken.size() >= shown.size() && std::equal(shown.begin(), shown.end(), spoken.begin());
+    EXPECT_TRUE(begins) << c.name << ": «" << Utf8(c.accessible_name) << "» does not begin with «"
+                        << Utf8(label->caption) << "»";
+  }
+}
+
+// The boxes whose labels stand on more than one page, and those of the
+// teacher's page, which the page's heading alone says are the teacher's.
+TEST(AccessibleNamesTest, NamesSayWhoseFieldItIs) {
+  constexpr std::u16string_view kPublic =
+      u"Обязательно заполнить хотя бы одно из трёх полей публичной контактной информации: "
+      u"почтовый адрес, e-mail или телефон.";
+  constexpr std::u16string_view kRequired = u"Обязательное поле.";
+  const struct {
+    std::string_view box;
+    std::u16string_view name;
+    std::u16string_view description;
+  } cases[] = {
+      {"pubaddress", u"Почтовый адрес (публичная контактная информация)", kPublic},
+      {"pubemail", u"E-mail (публичная контактная информация)", kPublic},
+      {"pubphone", u"Телефон (с кодом населенного пункта), публичная контактная информация",
+       kPublic},
+      {"indf", u"Фамилия автора", u"Обязательное поле, если работа индивидуальная."},
+      {"c4i", u"Имя участника 4", u"Участник 4 коллектива авторов."},
+      {"tchf", u"Фамилия руководителя", kRequired},
+      {"tchi", u"Имя руководителя", kRequired},
+      {"tcho", u"Отчество руководителя", kRequired},
+      {"tchjob", u"Должность руководителя", kRequired},
+      {"tchindex", u"Почтовый индекс руководителя", kRequired},
+      {"tchaddress", u"Почтовый адрес руководителя", kRequired},
+      {"tchphone", u"Контактный телефон (с кодом) руководителя", u""},
+      {"tchemail", u"E-mail руководителя", u""},
+      {"schindex", u"Почтовый индекс учреждения", kRequired},
+      {"schaddress", u"Почтовый адрес учреждения", kRequired},
+      {"schphone", u"Телефон (с кодом) учреждения", u""},
+      {"schemail", u"E-mail учреждения", u""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.box));
+    const form::Component* box = form::Find(c.box);
+    ASSERT_NE(box, nullptr);
+    // Compared as UTF-8 text so that a failure reads as the words it is.
+    EXPECT_TRUE(box->accessible_name == c.name)
+        << "named «" << Utf8(box->accessible_name) << "», not «" << Utf8(c.name) << "»";
+    EXPECT_TRUE(box->accessible_description == c.description)
+        << "described «" << Utf8(box->accessible_description) << "», not «" << Utf8(c.description)
+        << "»";
+  }
+}
+
+}  // namespace
