@@ -2,6 +2,7 @@
 // was built, kind, name, container, place, caption, font, tab order,
 // visibility and what assistive technology is told, compared with the table
 // that the Windows window is built from.
+#include <QAccessible>
 #include <QCheckBox>
 #include <QFrame>
 #include <QGroupBox>
@@ -19,6 +20,7 @@
 #include "qt/edit_box.h"
 #include "qt/memo_edit.h"
 #include "qt/test_support.h"
+#include "window/accessible_cases.h"
 #include "window/form_description.h"
 
 namespace {
@@ -159,6 +161,21 @@ class DescriptionTest : public QObject {
              QString::fromStdU16String(std::u16string(c.accessible_description)));
     }
     QCOMPARE(differences.join('\n'), QString());
+  }
+
+  // What a screen reader hears, through the accessible interface, against
+  // the list written out on its own.
+  void boxesSayWhoseFieldTheyAre() {
+    for (const accessible_cases::Spoken& c : accessible_cases::SpokenBoxes()) {
+      QWidget* box = window_->form().findChild<QWidget*>(Name(c.box));
+      QVERIFY2(box != nullptr, c.box.data());
+      QAccessibleInterface* spoken = QAccessible::queryAccessibleInterface(box);
+      QCOMPARE(spoken->text(QAccessible::Name),
+               QString::fromUtf16(c.name.data(), static_cast<qsizetype>(c.name.size())));
+      QCOMPARE(spoken->text(QAccessible::Description),
+               QString::fromUtf16(c.description.data(),
+                                  static_cast<qsizetype>(c.description.size())));
+    }
   }
 
   // A label sizes itself to its caption, so only its size may differ from

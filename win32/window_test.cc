@@ -19,6 +19,7 @@
 #include "win32/application.h"
 #include "win32/text_guard.h"
 #include "win32/tform1.h"
+#include "window/accessible_cases.h"
 #include "window/complete_fill.h"
 #include "window/form_description.h"
 #include "window/input_cases.h"
@@ -1319,17 +1320,16 @@ TEST_F(WindowTest, ARefusedPasteKeepsWhatTheBoxHolds) {
 
 // ---- Accessibility --------------------------------------------------------
 
-TEST_F(WindowTest, BoxesCarryTheirDescriptionsNames) {
+// What a screen reader hears, against the list written out on its own (the
+// table the window annotates from could carry a fault that both share).
+TEST_F(WindowTest, BoxesCarryTheirNamesAndDescriptions) {
   int answered = 0;
-  for (const form::Component& c : form::Components()) {
-    if (c.accessible_name.empty()) continue;
-    const AccessibleText text = ReadAccessibleText(form_->Control(c.name));
+  for (const accessible_cases::Spoken& c : accessible_cases::SpokenBoxes()) {
+    const AccessibleText text = ReadAccessibleText(H(std::string(c.box).c_str()));
     if (text.name.empty()) continue;  // no answer from the accessibility library
     ++answered;
-    EXPECT_EQ(text.name, c.accessible_name) << c.name;
-    if (!c.accessible_description.empty()) {
-      EXPECT_EQ(text.description, c.accessible_description) << c.name;
-    }
+    EXPECT_EQ(text.name, c.name) << c.box;
+    EXPECT_EQ(text.description, c.description) << c.box;
   }
   // Wine's annotation service answers E_NOTIMPL; Windows' gives the names.
   if (answered == 0) GTEST_SKIP() << "the accessibility library keeps no annotations here";

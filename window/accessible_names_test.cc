@@ -10,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "window/accessible_cases.h"
 #include "window/form_description.h"
 
 namespace {
@@ -123,37 +124,10 @@ TEST(AccessibleNamesTest, NameBeginsWithTheWordsOfTheLabel) {
 }
 
 // The boxes whose labels stand on more than one page, and those of the
-// teacher's page, which the page's heading alone says are the teacher's.
+// teacher's page, which the page's heading alone says are the teacher's:
+// the list written out on its own, which both windows are held to too.
 TEST(AccessibleNamesTest, NamesSayWhoseFieldItIs) {
-  constexpr std::u16string_view kPublic =
-      u"Обязательно заполнить хотя бы одно из трёх полей публичной контактной информации: "
-      u"почтовый адрес, e-mail или телефон.";
-  constexpr std::u16string_view kRequired = u"Обязательное поле.";
-  const struct {
-    std::string_view box;
-    std::u16string_view name;
-    std::u16string_view description;
-  } cases[] = {
-      {"pubaddress", u"Почтовый адрес (публичная контактная информация)", kPublic},
-      {"pubemail", u"E-mail (публичная контактная информация)", kPublic},
-      {"pubphone", u"Телефон (с кодом населенного пункта), публичная контактная информация",
-       kPublic},
-      {"indf", u"Фамилия автора", u"Обязательное поле, если работа индивидуальная."},
-      {"c4i", u"Имя участника 4", u"Участник 4 коллектива авторов."},
-      {"tchf", u"Фамилия руководителя", kRequired},
-      {"tchi", u"Имя руководителя", kRequired},
-      {"tcho", u"Отчество руководителя", kRequired},
-      {"tchjob", u"Должность руководителя", kRequired},
-      {"tchindex", u"Почтовый индекс руководителя", kRequired},
-      {"tchaddress", u"Почтовый адрес руководителя", kRequired},
-      {"tchphone", u"Контактный телефон (с кодом) руководителя", u""},
-      {"tchemail", u"E-mail руководителя", u""},
-      {"schindex", u"Почтовый индекс учреждения", kRequired},
-      {"schaddress", u"Почтовый адрес учреждения", kRequired},
-      {"schphone", u"Телефон (с кодом) учреждения", u""},
-      {"schemail", u"E-mail учреждения", u""},
-  };
-  for (const auto& c : cases) {
+  for (const accessible_cases::Spoken& c : accessible_cases::SpokenBoxes()) {
     SCOPED_TRACE(std::string(c.box));
     const form::Component* box = form::Find(c.box);
     ASSERT_NE(box, nullptr);
