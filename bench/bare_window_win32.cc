@@ -7,9 +7,15 @@
 // With --controls the window also holds as many standard controls of each
 // kind as the passport window has (121: labels, edit boxes and memos, radio
 // buttons, check box, push button, group boxes, panels, tab control, pages,
-// image), empty and side by side: what the controls alone cost, a reference
-// for the start-up figures, since under Wine every child window is a round
-// trip to its server.
+// image), empty and side by side: what the controls alone cost, the floor
+// for a window of that many controls, since under Wine every child window
+// is a round trip to its server.
+//
+// Built a second time as bare_window_themed_win32 with passport.exe's own
+// manifest, the same controls are common controls 6, drawn with the
+// system's visual style, and the process is as aware of the screen's
+// resolution as passport.exe: what the passport window's kind of controls
+// costs on top of the floor.
 #include <windows.h>
 #include <commctrl.h>
 

@@ -4,7 +4,8 @@
 // window appears, so the clock runs from just before the fork to the
 // MapNotify that the server sends for the window.
 //
-//   map_watch [--name TITLE] [--unmanaged] [--timeout SECONDS] [--term] -- COMMAND [ARGUMENT...]
+//   map_watch [--name TITLE] [--unmanaged] [--timeout SECONDS] [--term] [--server PID]
+//             -- COMMAND [ARGUMENT...]
 //
 // With --term the command is ended with SIGTERM and waited for, so that a
 // profiler it runs under (callgrind) writes its figures; else with SIGKILL.
@@ -12,10 +13,15 @@
 // --unmanaged counts override-redirect windows as well: Wine told to leave
 // its windows unmanaged (there is no window manager on Xvfb) maps every
 // top-level window so; give --name with it, so that no pop-up counts.
+// The time on a processor that the process's threads have had until the map
+// is steadier than the elapsed time on a busy machine. --server PID counts
+// that of another process too from the start to the map: a server that the
+// command has work done in, such as Wine's.
 // Prints one line on standard output:
-//   elapsed_us=N hwm_kib=N rss_kib=N window=0xID
+//   elapsed_us=N hwm_kib=N rss_kib=N cpu_us=N [server_cpu_us=N] window=0xID
 // The command's own output goes to standard error. It finds the start in
 // MAP_WATCH_START_US (CLOCK_MONOTONIC, microseconds), to time steps of its own.
+#include <dirent.h>
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
@@ -83,10 +89,34 @@ Memory ReadMemory(pid_t pid) {
   return memory;
 }
 
+// The time on a processor of every thread the process has, in microseconds
+// (the first field of each thread's schedstat, in nanoseconds); -1 when the
+// kernel gives none.
+long long CpuMicroseconds(pid_t pid) {
+  const std::string tasks = "/proc/" + std::to_string(pid) + "/task";
+  struct CloseDir {
+    void operator()(DIR* dir) const { closedir(dir); }
+  };
+  std::unique_ptr<DIR, CloseDir> dir(opendir(tasks.c_str()));
+  if (!dir) return -1;
+  long long total_ns = 0;
+  bool any = false;
+  while (const dirent* entry = readdir(dir.get())) {
+    if (entry->d_name[0] == '.') continue;
+    std::ifstream schedstat(tasks + "/" + entry->d_name + "/schedstat");
+    long long ns = 0;
+    if (schedstat >> ns) {
+      total_ns += ns;
+      any = true;
+    }
+  }
+  return any ? total_ns / 1000 : -1;
+}
+
 int Usage() {
   std::fputs(
-      "usage: map_watch [--name TITLE] [--unmanaged] [--timeout SECONDS] [--term] -- COMMAND "
-      "[ARGUMENT...]\n",
+      "usage: map_watch [--name TITLE] [--unmanaged] [--timeout SECONDS] [--term] [--server PID] "
+      "-- COMMAND [ARGUMENT...]\n",
       stderr);
   return 2;
 }
@@ -103,6 +133,7 @@ int main(int argc, char** argv) {
   double timeout_seconds = 30;
   int end_signal = SIGKILL;
   bool unmanaged = false;
+  pid_t server = 0;
   int first = 1;
   for (; first < argc; ++first) {
     const std::string_view arg = argv[first];
@@ -118,6 +149,8 @@ int main(int argc, char** argv) {
       timeout_seconds = std::atof(argv[++first]);
     } else if (arg == "--term") {
       end_signal = SIGTERM;
+    } else if (arg == "--server" && first + 1 < argc) {
+      server = static_cast<pid_t>(std::atol(argv[++first]));
     } else {
       return Usage();
     }
@@ -149,6 +182,11 @@ int main(int argc, char** argv) {
   const int x_fd = xcb_get_file_descriptor(connection);
   fcntl(x_fd, F_SETFD, FD_CLOEXEC);
 
+  const long long server_start = server > 0 ? CpuMicroseconds(server) : -1;
+  if (server > 0 && server_start < 0) {
+    std::fprintf(stderr, "map_watch: no process %ld to count\n", static_cast<long>(server));
+    return 2;
+  }
   const std::int64_t start = NowMicroseconds();
   const pid_t child = fork();
   if (child < 0) {
@@ -188,10 +226,13 @@ int main(int argc, char** argv) {
       }
       if (!ours) continue;
       const Memory memory = ReadMemory(child);
+      const long long cpu = CpuMicroseconds(child);
+      const long long server_cpu = server > 0 ? CpuMicroseconds(server) : -1;
       Stop(child, end_signal);
-      std::printf("elapsed_us=%lld hwm_kib=%ld rss_kib=%ld window=0x%x\n",
-                  static_cast<long long>(mapped - start), memory.hwm_kib, memory.rss_kib,
-                  static_cast<unsigned>(map->window));
+      std::printf("elapsed_us=%lld hwm_kib=%ld rss_kib=%ld cpu_us=%lld",
+                  static_cast<long long>(mapped - start), memory.hwm_kib, memory.rss_kib, cpu);
+      if (server > 0) std::printf(" server_cpu_us=%lld", server_cpu - server_start);
+      std::printf(" window=0x%x\n", static_cast<unsigned>(map->window));
       xcb_disconnect(connection);
       return 0;
     }

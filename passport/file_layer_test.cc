@@ -328,16 +328,18 @@ TEST_F(SystemFileNameTest, OverlongIdentifierCreatesNothing) {
   EXPECT_TRUE(std::filesystem::is_empty(dir_));
 }
 
-TEST_F(SystemFileNameTest, NameThatFitsTheRoomButNotTheFileSystemIsRefused) {
-  // 259 bytes go to the system, which takes no name over 255; the code is the
-  // platform's own.
-  const std::string id = std::string(249, '0') + "550000";
-  InjectingLayer layer;
-  const std::optional<int> code = WriteAndCatch(Passport(id), layer);
-  ASSERT_TRUE(code.has_value());
-  EXPECT_NE(*code, 0);
-  EXPECT_EQ(layer.calls, std::vector<std::string>{"create " + id + ".txt"});
-  EXPECT_TRUE(std::filesystem::is_empty(dir_));
+TEST_F(SystemFileNameTest, NameThatFitsTheRoomButNotTheFileSystemIsRefusedAsTooLong) {
+  // Names of 256 to 259 bytes go to the system, which takes no name over 255
+  // in one place of a path; every one of them is too long, as the longer
+  // names are, never a file that is not there.
+  for (const std::size_t zeros : {246u, 247u, 249u}) {
+    const std::string id = std::string(zeros, '0') + "550000";
+    SCOPED_TRACE(id.size());
+    InjectingLayer layer;
+    EXPECT_EQ(WriteAndCatch(Passport(id), layer), 206);
+    EXPECT_EQ(layer.calls, std::vector<std::string>{"create " + id + ".txt"});
+    EXPECT_TRUE(std::filesystem::is_empty(dir_));
+  }
 }
 
 TEST_F(SystemFileNameTest, LongestNameTheSystemTakesStillSaves) {
@@ -368,6 +370,7 @@ class SystemLayerTest : public RealFileTest {};
 TEST_F(SystemLayerTest, RefusedOpensGiveTheSameCodes) {
   const std::pair<std::string, std::uint32_t> cases[] = {
       {"missing/550000.txt", win_error::kPathNotFound},
+      {std::string(252, 'x') + ".txt", win_error::kFilenameExcedRange},
       {std::string(296, 'x') + ".txt", win_error::kFilenameExcedRange},
   };
   for (const auto& [name, code] : cases) {

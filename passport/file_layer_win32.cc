@@ -1,13 +1,17 @@
 // The file layer on Windows: the system's own file functions, each code passed
-// on exactly as GetLastError gives it. The checks of the earlier file are the
-// ones its direct rewrite met (CreateFileA with write access, sharing reading
-// only, over a file neither read-only, hidden, system nor a directory), made
-// before anything is created, so that the same cases give the same codes.
+// on as GetLastError gives it, but where Windows names a name too long for the
+// file system or a file in use otherwise than it does elsewhere. The checks of
+// the earlier file are the ones its direct rewrite met (CreateFileA with write
+// access, sharing reading only, over a file neither read-only, hidden, system
+// nor a directory), made before anything is created, so that the same cases
+// give the same codes; and since the file is replaced, not written into, a
+// program that has it open without leave to delete it holds it too.
 #define WIN32_LEAN_AND_MEAN
 #define NOMINMAX
 #include <windows.h>
 
 #include <algorithm>
+#include <cstring>
 
 #include "passport/file_layer.h"
 
@@ -44,8 +48,10 @@ DWORD CheckEarlier(const char* name) {
                              FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM;
   if ((attributes & kRefused) != 0) return ERROR_ACCESS_DENIED;
   // Only an open tells whether another program holds the file for writing,
-  // or for reading without letting others write (a sharing violation).
-  const OwnedHandle probe(::CreateFileA(name, GENERIC_WRITE, FILE_SHARE_READ, nullptr,
+  // or for reading without letting others write (a sharing violation). The
+  // move that replaces the file needs leave to delete it as well, so a holder
+  // that shares reading and writing but not deleting has the file in use too.
+  const OwnedHandle probe(::CreateFileA(name, GENERIC_WRITE | DELETE, FILE_SHARE_READ, nullptr,
                                         OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
   if (!probe.valid()) {
     const DWORD error = ::GetLastError();
@@ -54,9 +60,35 @@ DWORD CheckEarlier(const char* name) {
   return ERROR_SUCCESS;
 }
 
+// The most characters a file system gives one name in a path (NTFS, FAT's
+// long names and exFAT alike; GetVolumeInformation's maximum component
+// length). A longer name is refused here: Windows' own answer for it differs
+// by version and file system (Wine says the file is not there), and it is too
+// long, as a name past MAX_PATH is.
+constexpr std::size_t kLongestName = 255;
+
+bool NameTooLong(const char* name) {
+  // Bytes count as characters: the names of passports are ASCII.
+  const char* last = name;
+  for (const char* c = name; *c != '\0'; ++c) {
+    if (*c == '\\' || *c == '/') last = c + 1;
+  }
+  return std::strlen(last) > kLongestName;
+}
+
+// Whether some program has the file |name| open: an open that shares
+// nothing is refused then, whatever the holder shares.
+bool HeldOpen(const char* name) {
+  const OwnedHandle probe(
+      ::CreateFileA(name, GENERIC_READ, 0, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+  return !probe.valid() && ::GetLastError() == ERROR_SHARING_VIOLATION;
+}
+
 class Win32FileLayer final : public FileLayer {
  public:
   OpenResult Create(const char* name) override {
+    // The new file's name is no longer than |name|, so this holds for both.
+    if (NameTooLong(name)) return OpenResult{FileHandle{}, ERROR_FILENAME_EXCED_RANGE, {}};
     const DWORD refused = CheckEarlier(name);
     if (refused != ERROR_SUCCESS) return OpenResult{FileHandle{}, refused, {}};
     for (int attempt = 0; attempt < 100; ++attempt) {
@@ -98,9 +130,13 @@ class Win32FileLayer final : public FileLayer {
 
   std::uint32_t Replace(const std::string& path, const char* name) override {
     // The move itself replaces the file in one step; WRITE_THROUGH returns
-    // only once the new name is on the disk. Its codes are Windows' own.
+    // only once the new name is on the disk. Its codes are Windows' own but
+    // one: a file that another program holds open, even sharing everything,
+    // is not replaced either, and denied access would tell the user that the
+    // file is read-only where it is in use.
     if (!::MoveFileExA(path.c_str(), name, MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
-      return ::GetLastError();
+      const DWORD error = ::GetLastError();
+      return error == ERROR_ACCESS_DENIED && HeldOpen(name) ? ERROR_SHARING_VIOLATION : error;
     }
     return win_error::kSuccess;
   }

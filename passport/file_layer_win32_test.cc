@@ -98,14 +98,26 @@ TEST_F(Win32LayerTest, EarlierFileRefusedAsTheRewriteRefusedIt) {
   struct Case {
     const char* name;
     DWORD attributes;
-    DWORD holder_access;  // Another program's open, sharing only reading; 0 for none.
+    DWORD holder_access;  // Another program's open; 0 for none.
+    DWORD holder_share;
     int code;
   };
+  constexpr DWORD kReadWrite = FILE_SHARE_READ | FILE_SHARE_WRITE;
   const Case cases[] = {
-      {"hidden", FILE_ATTRIBUTE_HIDDEN, 0, 5},
-      {"system", FILE_ATTRIBUTE_SYSTEM, 0, 5},
-      {"read-only and hidden", FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_HIDDEN, 0, 5},
-      {"read by a program that lets nobody write", FILE_ATTRIBUTE_NORMAL, GENERIC_READ, 32},
+      {"hidden", FILE_ATTRIBUTE_HIDDEN, 0, 0, 5},
+      {"system", FILE_ATTRIBUTE_SYSTEM, 0, 0, 5},
+      {"read-only and hidden", FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_HIDDEN, 0, 0, 5},
+      {"read by a program that lets nobody write", FILE_ATTRIBUTE_NORMAL, GENERIC_READ,
+       FILE_SHARE_READ, 32},
+      // The file cannot be replaced while it is open without leave to delete
+      // it, however freely the holder shares reading and writing: it is in
+      // use, not read-only.
+      {"read by a program that lets others read and write", FILE_ATTRIBUTE_NORMAL, GENERIC_READ,
+       kReadWrite, 32},
+      {"written by a program that lets others read and write", FILE_ATTRIBUTE_NORMAL, GENERIC_WRITE,
+       kReadWrite, 32},
+      {"read by a program that lets others only delete", FILE_ATTRIBUTE_NORMAL, GENERIC_READ,
+       FILE_SHARE_DELETE, 32},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -113,7 +125,7 @@ TEST_F(Win32LayerTest, EarlierFileRefusedAsTheRewriteRefusedIt) {
     ASSERT_TRUE(::SetFileAttributesA("550000.txt", c.attributes));
     HANDLE holder = INVALID_HANDLE_VALUE;
     if (c.holder_access != 0) {
-      holder = ::CreateFileA("550000.txt", c.holder_access, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+      holder = ::CreateFileA("550000.txt", c.holder_access, c.holder_share, nullptr, OPEN_EXISTING,
                              FILE_ATTRIBUTE_NORMAL, nullptr);
       ASSERT_NE(holder, INVALID_HANDLE_VALUE);
     }
@@ -130,7 +142,8 @@ TEST_F(Win32LayerTest, EarlierFileRefusedAsTheRewriteRefusedIt) {
 
 TEST_F(Win32LayerTest, ReaderSharingEverythingGetsTheEarlierOrTheNewFileWhole) {
   // The rewrite wrote into a file that a reader held sharing everything; a
-  // move may not replace an open file, and then the save is refused.
+  // move may not replace an open file (Wine's does not), and then the save is
+  // refused as the file is in use.
   testing::WriteFile("550000.txt", "earlier");
   const HANDLE reader = ::CreateFileA("550000.txt", GENERIC_READ,
                                       FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
@@ -142,7 +155,7 @@ TEST_F(Win32LayerTest, ReaderSharingEverythingGetsTheEarlierOrTheNewFileWhole) {
   ::CloseHandle(reader);
   EXPECT_EQ(testing::DirectoryNames("."), std::vector<std::string>{"550000.txt"});
   if (code) {
-    EXPECT_EQ(*code, 5);
+    EXPECT_EQ(*code, 32);
     EXPECT_EQ(ReadFile("550000.txt"), "earlier");
   } else {
     EXPECT_EQ(ReadFile("550000.txt").size(), 1135u);
@@ -176,6 +189,36 @@ TEST_F(Win32LayerTest, SystemCodesPassUnchanged) {
   EXPECT_EQ(layer.Replace(opened.path, "550001.txt"),
             static_cast<std::uint32_t>(ERROR_FILE_NOT_FOUND));
   EXPECT_EQ(layer.Remove(opened.path), static_cast<std::uint32_t>(ERROR_FILE_NOT_FOUND));
+}
+
+TEST_F(Win32LayerTest, EachNameInThePathHasRoomFor255Characters) {
+  ASSERT_TRUE(::CreateDirectoryA("sub", nullptr));
+  struct Case {
+    std::string name;
+    DWORD error;
+  };
+  const Case cases[] = {
+      {std::string(251, 'x') + ".txt", ERROR_SUCCESS},
+      {std::string(252, 'x') + ".txt", ERROR_FILENAME_EXCED_RANGE},
+      {std::string(255, 'x') + ".txt", ERROR_FILENAME_EXCED_RANGE},
+      // The limit is the name's, not the path's: 259 bytes in all are taken.
+      {"sub\\" + std::string(251, 'x') + ".txt", ERROR_SUCCESS},
+      {"sub\\" + std::string(252, 'x') + ".txt", ERROR_FILENAME_EXCED_RANGE},
+      {"sub/" + std::string(252, 'x') + ".txt", ERROR_FILENAME_EXCED_RANGE},
+  };
+  FileLayer& layer = SystemFileLayer();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const OpenResult opened = layer.Create(c.name.c_str());
+    EXPECT_EQ(opened.error, c.error);
+    if (opened.error != 0) continue;
+    EXPECT_EQ(layer.Close(opened.handle), 0u);
+    EXPECT_EQ(layer.Replace(opened.path, c.name.c_str()), 0u);
+    EXPECT_EQ(ReadFile(c.name), "");
+    EXPECT_TRUE(::DeleteFileA(c.name.c_str()));
+  }
+  EXPECT_TRUE(std::filesystem::is_empty("sub"));
+  EXPECT_EQ(testing::DirectoryNames("."), std::vector<std::string>{"sub"});
 }
 
 TEST_F(Win32LayerTest, WriterReportsTheSystemsCode) {
