@@ -16,8 +16,10 @@
 #include <memory>
 #include <utility>
 
+#include "passport/cp1251.h"
 #include "qt/application.h"
 #include "qt/edit_box.h"
+#include "qt/edit_model.h"
 #include "qt/test_support.h"
 
 namespace {
@@ -295,6 +297,17 @@ class EditBoxTest : public QObject {
         << kPupil << 6 << 6 << Steps{key(ctrl | Qt::Key_Delete)};
     QTest::newRow("Backspace three times")
         << kPupil << 6 << 6 << Repeated(QKeySequence(Qt::Key_Backspace), 3);
+    // One undo takes back a run of Backspaces, the letters in their order,
+    // and a run of Deletes; one of each is two steps.
+    QTest::newRow("Backspace three times, undo")
+        << kPupil << 6 << 6
+        << Repeated(QKeySequence(Qt::Key_Backspace), 3) + Steps{Keys(QKeySequence::Undo)};
+    QTest::newRow("Backspace, Delete, undo")
+        << kPupil << 6 << 6
+        << Steps{key(Qt::Key_Backspace), key(Qt::Key_Delete), Keys(QKeySequence::Undo)};
+    QTest::newRow("Delete, Backspace, undo")
+        << kPupil << 6 << 6
+        << Steps{key(Qt::Key_Delete), key(Qt::Key_Backspace), Keys(QKeySequence::Undo)};
     QTest::newRow("Delete three times, undo")
         << kPupil << 0 << 0
         << Repeated(QKeySequence(Qt::Key_Delete), 3) + Steps{Keys(QKeySequence::Undo)};
@@ -562,6 +575,17 @@ class EditBoxTest : public QObject {
     const QImage line = draw(line_);
     QCOMPARE(box_->cursorPosition(), line_->cursorPosition());
     CompareImages(box, line);
+  }
+
+  // The blanks the word moves pass over are the toolkit's spaces, byte for
+  // byte.
+  void blanksAreTheToolkits() {
+    for (int byte = 0; byte < 256; ++byte) {
+      const QChar c(
+          static_cast<char16_t>(passport::cp1251::ToCodePoint(static_cast<unsigned char>(byte))));
+      QVERIFY2(EditModel::IsBlank(static_cast<unsigned char>(byte)) == c.isSpace(),
+               qPrintable(QString::number(byte, 16)));
+    }
   }
 
   // A megabyte line without a blank, pasted: the caret stays in the box at
