@@ -8,6 +8,7 @@
 #include <QFontMetrics>
 #include <QGuiApplication>
 #include <QIcon>
+#include <QInputMethod>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QMenu>
@@ -196,9 +197,19 @@ void EditBox::deselect() {
 }
 
 void EditBox::Select(qsizetype cursor, qsizetype anchor) {
+  FinishComposition();
   const qsizetype was_cursor = model_.Cursor();
   const qsizetype was_anchor = model_.Anchor();
   if (model_.Select(cursor, anchor)) Changed(std::nullopt, was_cursor, was_anchor);
+}
+
+void EditBox::FinishComposition() {
+  if (!view_.Composing()) return;
+  QGuiApplication::inputMethod()->commit();
+  if (!view_.Composing()) return;
+  view_.SetComposition({});
+  view_.FollowCursor();
+  update();
 }
 
 void EditBox::EraseSelection() {
@@ -617,6 +628,8 @@ QVariant EditBox::inputMethodQuery(Qt::InputMethodQuery query, QVariant argument
 void EditBox::mousePressEvent(QMouseEvent* event) {
   if (event->button() == Qt::RightButton) return;
   const QPoint at = event->position().toPoint();
+  // A press on the input method's unfinished text is the input method's.
+  if (view_.CompositionPlaceAt(at) >= 0) return;
   if (event->button() == Qt::LeftButton && triple_click_timer_.isActive() &&
       (at - triple_click_at_).manhattanLength() < QApplication::startDragDistance()) {
     selectAll();
@@ -624,15 +637,30 @@ void EditBox::mousePressEvent(QMouseEvent* event) {
   }
   if (event->button() != Qt::LeftButton) return;
   selecting_ = true;
-  MoveCursor(PositionAt(at), event->modifiers() & Qt::ShiftModifier);
+  // The composition ends first; what the input method commits of it moves
+  // the character pressed on, if it was after it, along.
+  qsizetype position = PositionAt(at);
+  const qsizetype composed_at = model_.Cursor();
+  const qsizetype length = Length();
+  FinishComposition();
+  if (position > composed_at) position += Length() - length;
+  MoveCursor(position, event->modifiers() & Qt::ShiftModifier);
 }
 
 void EditBox::mouseMoveEvent(QMouseEvent* event) {
-  if (!(event->buttons() & Qt::LeftButton) || !selecting_) return;
-  MoveCursor(PositionAt(event->position().toPoint()), true);
+  const QPoint at = event->position().toPoint();
+  if (view_.CompositionPlaceAt(at) >= 0 || !(event->buttons() & Qt::LeftButton) || !selecting_) {
+    return;
+  }
+  MoveCursor(PositionAt(at), true);
 }
 
 void EditBox::mouseReleaseEvent(QMouseEvent* event) {
+  const QPoint at = event->position().toPoint();
+  if (const int place = view_.CompositionPlaceAt(at); place >= 0) {
+    QGuiApplication::inputMethod()->invokeAction(QInputMethod::Click, place);
+    return;
+  }
   if (event->button() == Qt::LeftButton) {
     selecting_ = false;
     CopyToSelection();
@@ -647,9 +675,21 @@ void EditBox::mouseReleaseEvent(QMouseEvent* event) {
 
 void EditBox::mouseDoubleClickEvent(QMouseEvent* event) {
   if (event->button() != Qt::LeftButton) return;
-  SelectWordAt(PositionAt(event->position().toPoint()));
+  const QPoint at = event->position().toPoint();
+  const int on_composition = view_.CompositionPlaceAt(at);
+  const qsizetype position = PositionAt(at);
+  const qsizetype composed_at = model_.Cursor();
+  const qsizetype length = Length();
+  FinishComposition();
+  const qsizetype committed = Length() - length;
+  if (on_composition < 0) {
+    SelectWordAt(position > composed_at ? position + committed : position);
+  } else if (committed > 0) {
+    // On the composition: the word it became, or nothing if it went.
+    SelectWordAt(composed_at + std::min<qsizetype>(on_composition, committed));
+  }
   triple_click_timer_.start(QApplication::doubleClickInterval(), this);
-  triple_click_at_ = event->position().toPoint();
+  triple_click_at_ = at;
   CopyToSelection();
 }
 

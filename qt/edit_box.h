@@ -144,6 +144,10 @@ class EditBox : public QWidget {
   void MoveCursor(qsizetype position, bool mark) {
     Select(position, mark ? model_.Anchor() : position);
   }
+  /// Ends an input method's composition before the caret leaves it, as the
+  /// toolkit's box does: the input method is asked to commit it, and what it
+  /// leaves unfinished goes.
+  void FinishComposition();
   void EraseSelection();
   void SelectWordAt(qsizetype position);
   void CopyToSelection() const;

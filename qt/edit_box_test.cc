@@ -8,12 +8,14 @@
 #include <QDir>
 #include <QGuiApplication>
 #include <QImage>
+#include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QTest>
 #include <algorithm>
 #include <limits>
 #include <memory>
+#include <type_traits>
 #include <utility>
 
 #include "passport/cp1251.h"
@@ -33,6 +35,10 @@ struct Step {
   QTest::MouseAction action = QTest::MouseClick;
   Qt::KeyboardModifiers modifiers;
   int x = 0;
+  // An input method's event: its unfinished text and what it commits.
+  bool input_method = false;
+  QString preedit;
+  QString commit;
 };
 using Steps = QList<Step>;
 
@@ -53,6 +59,18 @@ Step Mouse(QTest::MouseAction action, int x, Qt::KeyboardModifiers modifiers = {
   step.action = action;
   step.modifiers = modifiers;
   step.x = x;
+  return step;
+}
+Step Composing(const QString& preedit) {
+  Step step;
+  step.input_method = true;
+  step.preedit = preedit;
+  return step;
+}
+Step Committing(const QString& commit) {
+  Step step;
+  step.input_method = true;
+  step.commit = commit;
   return step;
 }
 // |key| pressed |times| times over.
@@ -92,7 +110,12 @@ void Start(Box* box, const QString& text, int cursor, int anchor) {
 // Each step is followed by a paint, as on a screen: the toolkit's box moves
 // its view when it paints, and where a click lands depends on that view.
 void Do(QWidget* box, const Step& step) {
-  if (step.mouse) {
+  if (step.input_method) {
+    QInputMethodEvent event(step.preedit, {});
+    event.setCommitString(step.commit);
+    QApplication::sendEvent(box, &event);
+    box->repaint();
+  } else if (step.mouse) {
     const QPoint at(step.x, box->height() / 2);
     if (step.action == QTest::MouseMove) {
       QTest::mouseMove(box, at);
@@ -507,6 +530,21 @@ class EditBoxTest : public QObject {
       QTest::addRow("long text without blanks at its start, %s", focus)
           << letters << 3000 << 3000 << home << focused;
     }
+    // An input method's unfinished text at the caret; a move away from it
+    // ends it (here, with no input method to commit it, it goes).
+    const QString composed = QStringLiteral("жук");
+    QTest::addRow("composing") << kPupil << 5 << 5 << Steps{Composing(composed)} << true;
+    QTest::addRow("composing, Left")
+        << kPupil << 5 << 5 << Steps{Composing(composed), Keys(QKeySequence(Qt::Key_Left))} << true;
+    QTest::addRow("composing, End")
+        << kPupil << 5 << 5 << Steps{Composing(composed), Keys(QKeySequence(Qt::Key_End))} << true;
+    QTest::addRow("composing, Shift+Home")
+        << kPupil << 5 << 5
+        << Steps{Composing(composed), Keys(QKeySequence(Qt::ShiftModifier | Qt::Key_Home))} << true;
+    QTest::addRow("composing, Left, committed")
+        << kPupil << 5 << 5
+        << Steps{Composing(composed), Keys(QKeySequence(Qt::Key_Left)), Committing(composed)}
+        << true;
     QTest::addRow("selection") << kPupil << 3 << 12 << none << false;
     QTest::addRow("selection, focused") << kPupil << 3 << 12 << none << true;
     QTest::addRow("selection of a long text, focused") << words << 2990 << 2900 << none << true;
@@ -575,6 +613,52 @@ class EditBoxTest : public QObject {
     const QImage line = draw(line_);
     QCOMPARE(box_->cursorPosition(), line_->cursorPosition());
     CompareImages(box, line);
+  }
+
+  // A click while an input method composes: on its text, the click is the
+  // input method's and the text stays; elsewhere the composition ends (here
+  // it goes) before the caret moves. Where the composition shows is read
+  // off the toolkit's box.
+  void clicksWhileComposing_data() {
+    QTest::addColumn<QString>("where");
+    QTest::newRow("on it") << "on";
+    QTest::newRow("before it") << "before";
+    QTest::newRow("after it") << "after";
+  }
+  void clicksWhileComposing() {
+    QFETCH(QString, where);
+    const QString composed = QStringLiteral("жук");
+    int x = 0;
+    const auto click = [&](auto* box) {
+      box->setFocus(Qt::OtherFocusReason);
+      Start(box, kPupil, 12, 12);
+      const int before = box->inputMethodQuery(Qt::ImCursorRectangle).toRect().center().x();
+      Do(box, Composing(composed));
+      const int after = box->inputMethodQuery(Qt::ImCursorRectangle).toRect().center().x();
+      if constexpr (std::is_same_v<decltype(box), QLineEdit*>) {
+        x = where == "on" ? (before + after) / 2 : where == "before" ? before - 25 : after + 40;
+      }
+      Do(box, Mouse(QTest::MouseClick, x));
+      window_->setFocus(Qt::ActiveWindowFocusReason);
+      box->setFocus(Qt::OtherFocusReason);
+      return box->grab().toImage();
+    };
+    const QImage line = click(line_);
+    const QImage box = click(box_);
+    QVERIFY(line_->cursorPosition() != 12 || where == "on");
+    if (where == "after") {
+      // The toolkit's box finds the place with its composition still laid
+      // out, and so lands as many characters on as the composition had;
+      // this box lands on the character clicked.
+      QCOMPARE(box_->cursorPosition(), line_->cursorPosition() - composed.size());
+    } else {
+      QCOMPARE(box_->cursorPosition(), line_->cursorPosition());
+      CompareImages(box, line);
+    }
+    QCOMPARE(box_->text(), kPupil);
+    // Whatever the input method commits afterwards goes in at the caret.
+    Do(box_, Committing(QStringLiteral("ё")));
+    QCOMPARE(box_->text(), QString(kPupil).insert(box_->cursorPosition() - 1, u'ё'));
   }
 
   // The blanks the word moves pass over are the toolkit's spaces, byte for

@@ -307,6 +307,17 @@ EditView::Position EditView::PositionAt(QPoint point) const {
   return std::clamp<Position>(position, 0, n);
 }
 
+int EditView::CompositionPlaceAt(QPoint point) const {
+  if (!Composing()) return -1;
+  Relayout();
+  const Position cursor = model_.Cursor();
+  if (cursor < slice_from_ || cursor > slice_to_) return -1;
+  const qreal x = point.x() - LineRect().x() + shift_;
+  const int place = layout_.lineAt(0).xToCursor(x, QTextLine::CursorBetweenCharacters) -
+                    static_cast<int>(cursor - slice_from_);
+  return place >= 0 && place <= composition_.text.size() ? place : -1;
+}
+
 void EditView::Draw(QPainter& painter, const QPalette& colours, bool caret) const {
   const QRect r = text_area_();
   Relayout();

@@ -68,6 +68,9 @@ class EditView {
   QRect CharacterRect(Position position) const;
   /// The position nearest to |point| in the widget's coordinates.
   Position PositionAt(QPoint point) const;
+  /// Where in the composition |point| is, from 0 before its first character
+  /// to its length after its last, or -1 when it is not on it.
+  int CompositionPlaceAt(QPoint point) const;
 
   /// Draws the text and its selection within the text area, and the caret
   /// when |caret|.
