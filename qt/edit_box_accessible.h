@@ -1,6 +1,8 @@
 // What assistive technology reads and writes of the single-line box: its
-// text, caret and selection, and edits, which meet the same guard as
-// typing; and what it is told when they change.
+// text, caret and selection, the character, word or sentence around an
+// offset, and edits, which meet the same guard as typing; and what it is
+// told when they change. A box may hold megabytes: every question is
+// answered from the part of the text it is about.
 #ifndef QT_EDIT_BOX_ACCESSIBLE_H_
 #define QT_EDIT_BOX_ACCESSIBLE_H_
 

@@ -12,6 +12,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QTest>
+#include <QTextBoundaryFinder>
 #include <algorithm>
 #include <limits>
 #include <memory>
@@ -161,6 +162,24 @@ const QString kPupil = QStringLiteral("Иванов, Пётр-Сидор  (уч�
 
 // A text longer than this does not fit the box.
 constexpr int kFits = 100;
+
+// Where the toolkit's text interface (Qt 6.4) looks for the word or
+// sentence at |offset| for ever: at the text's end where an item ends
+// there, and at its start where none starts there.
+bool ToolkitNeverAnswers(const QString& text, int offset, QAccessible::TextBoundaryType boundary) {
+  if (boundary != QAccessible::WordBoundary && boundary != QAccessible::SentenceBoundary) {
+    return false;
+  }
+  if (offset == -1) offset = static_cast<int>(text.size());
+  if (offset != 0 && offset != text.size()) return false;
+  QTextBoundaryFinder finder(boundary == QAccessible::WordBoundary ? QTextBoundaryFinder::Word
+                                                                   : QTextBoundaryFinder::Sentence,
+                             text);
+  finder.setPosition(offset);
+  const bool item = (finder.boundaryReasons() &
+                     (QTextBoundaryFinder::StartOfItem | QTextBoundaryFinder::EndOfItem)) != 0;
+  return offset == text.size() ? item : !item;
+}
 
 // The window's font with every advance a whole pixel. The box lays out from
 // its first visible character, at a whole pixel, where the toolkit's box has
@@ -739,6 +758,122 @@ class EditBoxTest : public QObject {
     QCOMPARE(box_text->text(8, 18), QStringLiteral("Пётр-Сидор"));
     QCOMPARE(box_text->text(8, 18), line_text->text(8, 18));
     QCOMPARE(box_text->text(0, 33), line_text->text(0, 33));
+  }
+
+  // What assistive technology asks around an offset, the character, word or
+  // sentence before, at or after it, and the line: what the toolkit's box
+  // answers, for every offset of short texts and around words and sentences
+  // longer than the stretch the box first looks at. The toolkit never
+  // answers for the word or sentence at the text's end; that is below.
+  void accessibleTextAround_data() {
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QList<int>>("offsets");
+    const auto every = [](const QString& text) {
+      QList<int> offsets;
+      for (int i = -2; i <= text.size() + 1; ++i) offsets.append(i);
+      return offsets;
+    };
+    QTest::newRow("a pupil") << kPupil << every(kPupil);
+    const QString sentences = QStringLiteral("Один. Два! Три?  Четыре, пять... «Шесть» 7,5 кг");
+    QTest::newRow("sentences") << sentences << every(sentences);
+    const QString spaced = QStringLiteral("  a  ");
+    QTest::newRow("blanks around a letter") << spaced << every(spaced);
+    const QString long_words = QString(700, u'ж') + QStringLiteral(" и ") + QString(900, u'ы') +
+                               QStringLiteral(". Второе ") + QString(600, u'q') + u'.';
+    QTest::newRow("long words") << long_words
+                                << QList<int>{0,    1,    350,  699,  700,  701,  702,  703,  1200,
+                                              1602, 1603, 1604, 1605, 1611, 1612, 1900, 2211, 2212};
+    QString long_sentence;
+    while (long_sentence.size() < 2000) long_sentence += QStringLiteral("слово и ");
+    long_sentence += QStringLiteral("конец. Ещё.");
+    const int n = static_cast<int>(long_sentence.size());
+    QTest::newRow("a long sentence")
+        << long_sentence << QList<int>{0, 5, 999, 1000, 1500, n - 12, n - 11, n - 5, n - 1};
+  }
+  void accessibleTextAround() {
+    QFETCH(QString, text);
+    QFETCH(QList<int>, offsets);
+    Start(box_, text, 3, 3);
+    Start(line_, text, 3, 3);
+    QAccessibleTextInterface* box = QAccessible::queryAccessibleInterface(box_)->textInterface();
+    QAccessibleTextInterface* line = QAccessible::queryAccessibleInterface(line_)->textInterface();
+    for (QAccessible::TextBoundaryType boundary :
+         {QAccessible::CharBoundary, QAccessible::WordBoundary, QAccessible::SentenceBoundary,
+          QAccessible::ParagraphBoundary, QAccessible::LineBoundary, QAccessible::NoBoundary}) {
+      for (int place = 0; place < 3; ++place) {
+        for (int offset : offsets) {
+          if (place == 1 && ToolkitNeverAnswers(text, offset, boundary)) continue;
+          const auto ask = [&](QAccessibleTextInterface* asked, int* start, int* end) {
+            if (place == 0) return asked->textBeforeOffset(offset, boundary, start, end);
+            if (place == 1) return asked->textAtOffset(offset, boundary, start, end);
+            return asked->textAfterOffset(offset, boundary, start, end);
+          };
+          int box_start = -9, box_end = -9, line_start = -9, line_end = -9;
+          const QString box_item = ask(box, &box_start, &box_end);
+          const QString line_item = ask(line, &line_start, &line_end);
+          if (box_item != line_item || box_start != line_start || box_end != line_end) {
+            QFAIL(qPrintable(QStringLiteral("boundary %1, %2 offset %3: [%4] %5-%6, the "
+                                            "toolkit's box [%7] %8-%9")
+                                 .arg(boundary)
+                                 .arg(place == 0   ? "before"
+                                      : place == 1 ? "at"
+                                                   : "after")
+                                 .arg(offset)
+                                 .arg(box_item.left(40))
+                                 .arg(box_start)
+                                 .arg(box_end)
+                                 .arg(line_item.left(40))
+                                 .arg(line_start)
+                                 .arg(line_end)));
+          }
+        }
+      }
+    }
+  }
+
+  // The word or sentence at the text's end, and the word at the start of a
+  // text that begins with a blank: the toolkit looks for them for ever
+  // (Qt 6.4); the box gives the item that ends there, or begins there.
+  void accessibleTextAtTheEnds_data() {
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("offset");
+    QTest::addColumn<int>("boundary");
+    QTest::addColumn<QString>("item");
+    QTest::addColumn<int>("start");
+    QTest::addColumn<int>("end");
+    const QString text = QStringLiteral("ab cd. Ef gh");
+    QTest::newRow("the last word")
+        << text << 12 << int(QAccessible::WordBoundary) << "gh" << 10 << 12;
+    QTest::newRow("the last word, by -1")
+        << text << -1 << int(QAccessible::WordBoundary) << "gh" << 10 << 12;
+    QTest::newRow("the last sentence")
+        << text << 12 << int(QAccessible::SentenceBoundary) << "Ef gh" << 7 << 12;
+    QTest::newRow("a word of one letter")
+        << "a" << 1 << int(QAccessible::WordBoundary) << "a" << 0 << 1;
+    QTest::newRow("blanks at the end")
+        << "ab " << 3 << int(QAccessible::WordBoundary) << " " << 2 << 3;
+    QTest::newRow("a blank at the start")
+        << " ab" << 0 << int(QAccessible::WordBoundary) << " " << 0 << 1;
+    QTest::newRow("a long last word")
+        << QStringLiteral("x ") + QString(3000, u'ы') << 3002 << int(QAccessible::WordBoundary)
+        << QString(3000, u'ы') << 2 << 3002;
+  }
+  void accessibleTextAtTheEnds() {
+    QFETCH(QString, text);
+    QFETCH(int, offset);
+    QFETCH(int, boundary);
+    QFETCH(QString, item);
+    QFETCH(int, start);
+    QFETCH(int, end);
+    Start(box_, text, 0, 0);
+    QAccessibleTextInterface* box = QAccessible::queryAccessibleInterface(box_)->textInterface();
+    int found_start = -9;
+    int found_end = -9;
+    QCOMPARE(box->textAtOffset(offset, QAccessible::TextBoundaryType(boundary), &found_start,
+                               &found_end),
+             item);
+    QCOMPARE(found_start, start);
+    QCOMPARE(found_end, end);
   }
 
   // What assistive technology writes: the same change as in the toolkit's box.
