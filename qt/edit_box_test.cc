@@ -462,6 +462,39 @@ class EditBoxTest : public QObject {
     QVERIFY(!box_->hasSelectedText());
   }
 
+  // Ctrl+Home and Ctrl+End take the caret to the text's ends, as in the
+  // platforms' own single-line boxes, and with Shift select up to them; the
+  // toolkit's box leaves these keys unused.
+  void documentKeysGoToTheEnds_data() {
+    QTest::addColumn<int>("cursor");
+    QTest::addColumn<int>("anchor");
+    QTest::addColumn<QKeyCombination>("key");
+    QTest::addColumn<int>("after_cursor");
+    QTest::addColumn<int>("after_anchor");
+    const Qt::KeyboardModifiers ctrl = Qt::ControlModifier;
+    const Qt::KeyboardModifiers ctrl_shift = Qt::ControlModifier | Qt::ShiftModifier;
+    QTest::newRow("Ctrl+Home") << 12 << 12 << (ctrl | Qt::Key_Home) << 0 << 0;
+    QTest::newRow("Ctrl+End") << 12 << 12 << (ctrl | Qt::Key_End) << 33 << 33;
+    QTest::newRow("Ctrl+Home with a selection") << 12 << 3 << (ctrl | Qt::Key_Home) << 0 << 0;
+    QTest::newRow("Ctrl+End with a selection") << 3 << 12 << (ctrl | Qt::Key_End) << 33 << 33;
+    QTest::newRow("Ctrl+Shift+Home") << 12 << 12 << (ctrl_shift | Qt::Key_Home) << 0 << 12;
+    QTest::newRow("Ctrl+Shift+End") << 12 << 12 << (ctrl_shift | Qt::Key_End) << 33 << 12;
+  }
+  void documentKeysGoToTheEnds() {
+    QFETCH(int, cursor);
+    QFETCH(int, anchor);
+    QFETCH(QKeyCombination, key);
+    QFETCH(int, after_cursor);
+    QFETCH(int, after_anchor);
+    box_->setFocus(Qt::OtherFocusReason);
+    Start(box_, kPupil, cursor, anchor);
+    QTest::keyClick(box_, key.key(), key.keyboardModifiers());
+    QCOMPARE(box_->cursorPosition(), after_cursor);
+    const int low = std::min(after_cursor, after_anchor);
+    QCOMPARE(box_->selectedText(), kPupil.mid(low, std::max(after_cursor, after_anchor) - low));
+    QCOMPARE(box_->text(), kPupil);
+  }
+
   // The same clicks and drags: the same caret and selection, on a short
   // text and on one scrolled far from its start.
   void mouse_data() {
