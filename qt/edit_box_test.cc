@@ -247,6 +247,15 @@ class EditBoxTest : public QObject {
     QGuiApplication::clipboard()->setText(QStringLiteral("буфер"));
   }
 
+  void initTestCase() {
+    // On X11 the rows are there for its keyboard scheme, the only one that
+    // binds Deselect: there Left and Right with a selection go to its edge.
+    if (QGuiApplication::platformName() == QLatin1String("xcb")) {
+      QVERIFY2(!QKeySequence::keyBindings(QKeySequence::Deselect).isEmpty(),
+               "the desktop's keyboard scheme is not X11's");
+    }
+  }
+
   void cleanup() {
     window_.reset();
     QTRY_VERIFY(QApplication::topLevelWidgets().isEmpty());
