@@ -14,7 +14,7 @@
 #include <utility>
 #include <vector>
 
-#include "qt/accessibility.h"
+#include "qt/memo_accessible.h"
 #include "qt/text_input.h"
 
 namespace {
@@ -169,7 +169,7 @@ MemoEdit::MemoEdit(QWidget* parent) : QPlainTextEdit(parent) {
   // What assistive technology writes comes in through the memo's own
   // accessible interface, which holds it to the rule that the memo's other
   // ways in do.
-  InstallAccessibleInterfaces();
+  InstallMemoAccessible();
   // The style draws a scroll area's frame as lines that a fractional scale
   // (125 %) loses at the sides under the viewport and the scroll bar; a plain
   // box in the same colour is drawn in whole device pixels at every scale.
