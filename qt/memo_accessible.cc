@@ -3,17 +3,31 @@
 #include <QAccessible>
 #include <QAccessibleWidget>
 #include <QFontMetrics>
+#include <QTextBlock>
+#include <QTextBoundaryFinder>
 #include <QTextCursor>
 #include <QTextDocument>
 #include <algorithm>
 
+#include "qt/edit_model.h"
 #include "qt/memo_edit.h"
 
 namespace {
 
-// The memo as the toolkit shows a plain text box, except that what
-// assistive technology writes goes through the memo's own guard rather than
-// straight into the document, where nothing would hold it to the code page.
+// How much of the memo's own text either side of a part's end shows whether
+// a sentence goes on over it.
+constexpr int kSentenceContext = 64;
+
+// Whether |c| parts words as the document's word moves do.
+bool PartsWords(QChar c) {
+  return c.isSpace() || (c.unicode() < 0x80 &&
+                         EditModel::IsWordSeparator(static_cast<unsigned char>(c.unicode())));
+}
+
+// The memo as the toolkit shows a plain text box, in the memo's own text and
+// its offsets, except that what assistive technology writes goes through the
+// memo's own guard rather than straight into the document, where nothing
+// would hold it to the code page.
 class MemoAccessible final : public QAccessibleWidget,
                              public QAccessibleTextInterface,
                              public QAccessibleEditableTextInterface {
@@ -47,27 +61,24 @@ class MemoAccessible final : public QAccessibleWidget,
       QAccessibleWidget::setText(kind, text);
       return;
     }
-    Memo()->Write(0, characterCount(), text);
+    Memo()->Write(0, Memo()->document()->characterCount() - 1, text);
   }
 
-  // What assistive technology reads: one character for each of the
-  // document's, so that its offsets are the document's, with every
-  // separator of blocks or lines a line break.
+  // What assistive technology reads: the memo's own text, a line feed for
+  // each line break and the parts of a long line joined.
   QString text(int start, int end) const override {
-    QString text = Span(start, end).selectedText();
-    text.replace(QChar::ParagraphSeparator, u'\n');
-    text.replace(QChar::LineSeparator, u'\n');
-    return text;
+    const int length = characterCount();
+    return Memo()->TextBetween(std::clamp(start, 0, length), std::clamp(end, 0, length));
   }
 
-  int characterCount() const override { return Memo()->document()->characterCount() - 1; }
+  int characterCount() const override { return Memo()->TextLength(); }
 
   void selection(int index, int* start, int* end) const override {
     *start = *end = 0;
     const QTextCursor cursor = Memo()->textCursor();
     if (index != 0 || !cursor.hasSelection()) return;
-    *start = cursor.selectionStart();
-    *end = cursor.selectionEnd();
+    *start = Memo()->TextOffset(cursor.selectionStart());
+    *end = Memo()->TextOffset(cursor.selectionEnd());
   }
 
   int selectionCount() const override { return Memo()->textCursor().hasSelection() ? 1 : 0; }
@@ -85,32 +96,37 @@ class MemoAccessible final : public QAccessibleWidget,
     if (index == 0) Memo()->setTextCursor(Span(start, end));
   }
 
-  int cursorPosition() const override { return Memo()->textCursor().position(); }
+  int cursorPosition() const override {
+    return Memo()->TextOffset(Memo()->textCursor().position());
+  }
 
   void setCursorPosition(int position) override { Memo()->setTextCursor(Span(position, position)); }
 
   QString textBeforeOffset(int offset, QAccessible::TextBoundaryType boundary, int* start,
                            int* end) const override {
-    const QPair<int, int> at = Boundaries(offset, boundary);
+    const QPair<int, int> at = Boundaries(Offset(offset), boundary);
     return TextAt(at.first - 1, boundary, start, end);
   }
 
   QString textAfterOffset(int offset, QAccessible::TextBoundaryType boundary, int* start,
                           int* end) const override {
-    const QPair<int, int> at = Boundaries(offset, boundary);
+    const QPair<int, int> at = Boundaries(Offset(offset), boundary);
     return TextAt(at.second, boundary, start, end);
   }
 
   QString textAtOffset(int offset, QAccessible::TextBoundaryType boundary, int* start,
                        int* end) const override {
-    return TextAt(offset, boundary, start, end);
+    return TextAt(Offset(offset), boundary, start, end);
   }
 
   QRect characterRect(int offset) const override {
     if (offset < 0 || offset >= characterCount()) return {};
-    const QTextCursor at = Span(offset, offset);
+    const int position = Memo()->DocumentPosition(offset, true);
+    QTextCursor at(Memo()->document());
+    at.setPosition(position);
     QRect rect = Memo()->cursorRect(at);
-    const QTextCursor next = Span(offset + 1, offset + 1);
+    QTextCursor next(Memo()->document());
+    next.setPosition(position + 1);
     const QRect after = Memo()->cursorRect(next);
     const int width = after.top() == rect.top() && after.left() > rect.left()
                           ? after.left() - rect.left()
@@ -122,7 +138,7 @@ class MemoAccessible final : public QAccessibleWidget,
   int offsetAtPoint(const QPoint& point) const override {
     const QPoint local = Memo()->viewport()->mapFromGlobal(point);
     if (!Memo()->viewport()->rect().contains(local)) return -1;
-    return Memo()->cursorForPosition(local).position();
+    return Memo()->TextOffset(Memo()->cursorForPosition(local).position());
   }
 
   void scrollToSubstring(int start, int end) override {
@@ -145,33 +161,89 @@ class MemoAccessible final : public QAccessibleWidget,
         .arg(font.pointSizeF());
   }
 
-  void deleteText(int start, int end) override { Memo()->Write(start, end, QString()); }
+  void deleteText(int start, int end) override { Write(start, end, QString()); }
 
-  void insertText(int offset, const QString& text) override { Memo()->Write(offset, offset, text); }
+  void insertText(int offset, const QString& text) override { Write(offset, offset, text); }
 
-  void replaceText(int start, int end, const QString& text) override {
-    Memo()->Write(start, end, text);
-  }
+  void replaceText(int start, int end, const QString& text) override { Write(start, end, text); }
 
  private:
   MemoEdit* Memo() const { return static_cast<MemoEdit*>(widget()); }
 
+  // By the toolkit's convention -2 is the caret, and -1 the text's end.
+  int Offset(int offset) const {
+    if (offset == -2) return cursorPosition();
+    if (offset == -1) return characterCount();
+    return offset;
+  }
+
+  void Write(int start, int end, const QString& text) {
+    Memo()->Write(Memo()->DocumentPosition(start, false), Memo()->DocumentPosition(end, false),
+                  text);
+  }
+
+  // The document's span of the memo's own text from |start| to |end|.
   QTextCursor Span(int start, int end) const {
     QTextCursor cursor(Memo()->document());
-    const int length = characterCount();
-    cursor.setPosition(std::clamp(start, 0, length));
-    cursor.setPosition(std::clamp(end, 0, length), QTextCursor::KeepAnchor);
+    cursor.setPosition(Memo()->DocumentPosition(start, false));
+    cursor.setPosition(Memo()->DocumentPosition(end, false), QTextCursor::KeepAnchor);
     return cursor;
   }
 
-  QPair<int, int> Boundaries(int offset, QAccessible::TextBoundaryType boundary) const {
-    // A paragraph of the memo is a line of its text; the document's blocks
-    // hold several short lines, or a part of a long one.
-    if (boundary == QAccessible::ParagraphBoundary) {
-      const auto [start, end] = Memo()->LineAt(std::clamp(offset, 0, characterCount()));
-      return {start, end};
+  QPair<int, int> Around(int position, QAccessible::TextBoundaryType boundary) const {
+    QTextCursor cursor(Memo()->document());
+    cursor.setPosition(position);
+    return QAccessible::qAccessibleTextBoundaryHelper(cursor, boundary);
+  }
+
+  // Whether the word or sentence that reaches the part's end |separator|
+  // goes on in the next part: the line is parted, not the text.
+  bool GoesOn(int separator, QAccessible::TextBoundaryType boundary) const {
+    const QTextDocument* document = Memo()->document();
+    if (boundary == QAccessible::WordBoundary) {
+      const QChar before = document->characterAt(separator - 1);
+      const QChar after = document->characterAt(separator + 1);
+      return !before.isSpace() && !after.isSpace() && PartsWords(before) == PartsWords(after);
     }
-    return QAccessible::qAccessibleTextBoundaryHelper(Span(offset, offset), boundary);
+    const int gap = Memo()->TextOffset(separator);
+    const int from = std::max(0, gap - kSentenceContext);
+    const QString context =
+        Memo()->TextBetween(from, std::min(characterCount(), gap + kSentenceContext));
+    QTextBoundaryFinder sentences(QTextBoundaryFinder::Sentence, context);
+    sentences.setPosition(gap - from);
+    return !sentences.isAtBoundary();
+  }
+
+  // The span of the item at |offset|, in the memo's own offsets.
+  QPair<int, int> Boundaries(int offset, QAccessible::TextBoundaryType boundary) const {
+    const int length = characterCount();
+    offset = std::clamp(offset, 0, length);
+    if (boundary == QAccessible::NoBoundary) return {0, length};
+    const int position = Memo()->DocumentPosition(offset, true);
+    QPair<int, int> span;
+    if (boundary == QAccessible::ParagraphBoundary) {
+      // A paragraph of the memo is a line of its text; the document's blocks
+      // hold several short lines, or a part of a long one.
+      const auto [start, end] = Memo()->LineAt(position);
+      span = {start, end};
+    } else {
+      span = Around(position, boundary);
+    }
+    // A word or a sentence that the document holds in parts is one.
+    if (boundary == QAccessible::WordBoundary || boundary == QAccessible::SentenceBoundary) {
+      while (Memo()->EndsPart(span.second) && GoesOn(span.second, boundary)) {
+        const QPair<int, int> next = Around(span.second + 1, boundary);
+        if (next.first != span.second + 1) break;
+        span.second = next.second;
+      }
+      while (span.first > 0 && Memo()->EndsPart(span.first - 1) &&
+             GoesOn(span.first - 1, boundary)) {
+        const QPair<int, int> previous = Around(span.first - 1, boundary);
+        if (previous.second != span.first - 1) break;
+        span.first = previous.first;
+      }
+    }
+    return {Memo()->TextOffset(span.first), Memo()->TextOffset(span.second)};
   }
 
   QString TextAt(int offset, QAccessible::TextBoundaryType boundary, int* start, int* end) const {
@@ -189,12 +261,82 @@ QAccessibleInterface* MemoInterface(const QString& class_name, QObject* object) 
   return nullptr;
 }
 
+// The toolkit tells assistive technology of a memo's changes in the
+// document's offsets and text, where the ends of parts are characters and
+// line breaks; what it is told instead is the memo's own.
+QAccessible::UpdateHandler forward_to = nullptr;
+bool memo_speaking = false;
+
+void Updates(QAccessibleEvent* event);
+
+void Forward(QAccessibleEvent* event) {
+  if (forward_to != nullptr) {
+    forward_to(event);
+    return;
+  }
+  // No handler before this one: the platform's bridge, reached as the
+  // toolkit reaches it when no handler is installed.
+  QAccessible::installUpdateHandler(nullptr);
+  QAccessible::updateAccessibility(event);
+  QAccessible::installUpdateHandler(&Updates);
+}
+
+void Updates(QAccessibleEvent* event) {
+  auto* memo = qobject_cast<MemoEdit*>(event->object());
+  if (memo == nullptr || memo_speaking) {
+    Forward(event);
+    return;
+  }
+  switch (event->type()) {
+    case QAccessible::TextInserted:
+    case QAccessible::TextRemoved:
+    case QAccessible::TextUpdated:
+      // The memo says these itself, in its own text (TellMemoTextChanged).
+      return;
+    case QAccessible::TextCaretMoved: {
+      const auto* moved = static_cast<QAccessibleTextCursorEvent*>(event);
+      QAccessibleTextCursorEvent own(memo, memo->TextOffset(moved->cursorPosition()));
+      Forward(&own);
+      return;
+    }
+    case QAccessible::TextSelectionChanged: {
+      const auto* selected = static_cast<QAccessibleTextSelectionEvent*>(event);
+      QAccessibleTextSelectionEvent own(memo, memo->TextOffset(selected->selectionStart()),
+                                        memo->TextOffset(selected->selectionEnd()));
+      own.setCursorPosition(memo->TextOffset(selected->cursorPosition()));
+      Forward(&own);
+      return;
+    }
+    default:
+      Forward(event);
+  }
+}
+
 }  // namespace
 
 void InstallMemoAccessible() {
   static const bool installed = [] {
     QAccessible::installFactory(MemoInterface);
+    forward_to = QAccessible::installUpdateHandler(&Updates);
     return true;
   }();
   (void)installed;
+}
+
+void TellMemoTextChanged(MemoEdit* memo, int at, int removed, const QString& inserted) {
+  if (removed == 0 && inserted.isEmpty()) return;
+  // Of what went only its length is known, as in the toolkit's own.
+  const QString went(removed, u' ');
+  memo_speaking = true;
+  if (removed > 0 && !inserted.isEmpty()) {
+    QAccessibleTextUpdateEvent event(memo, at, went, inserted);
+    QAccessible::updateAccessibility(&event);
+  } else if (removed > 0) {
+    QAccessibleTextRemoveEvent event(memo, at, went);
+    QAccessible::updateAccessibility(&event);
+  } else {
+    QAccessibleTextInsertEvent event(memo, at, inserted);
+    QAccessible::updateAccessibility(&event);
+  }
+  memo_speaking = false;
 }
