@@ -12,7 +12,6 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QTest>
-#include <QTextBoundaryFinder>
 #include <algorithm>
 #include <limits>
 #include <memory>
@@ -162,24 +161,6 @@ const QString kPupil = QStringLiteral("Иванов, Пётр-Сидор  (уч�
 
 // A text longer than this does not fit the box.
 constexpr int kFits = 100;
-
-// Where the toolkit's text interface (Qt 6.4) looks for the word or
-// sentence at |offset| for ever: at the text's end where an item ends
-// there, and at its start where none starts there.
-bool ToolkitNeverAnswers(const QString& text, int offset, QAccessible::TextBoundaryType boundary) {
-  if (boundary != QAccessible::WordBoundary && boundary != QAccessible::SentenceBoundary) {
-    return false;
-  }
-  if (offset == -1) offset = static_cast<int>(text.size());
-  if (offset != 0 && offset != text.size()) return false;
-  QTextBoundaryFinder finder(boundary == QAccessible::WordBoundary ? QTextBoundaryFinder::Word
-                                                                   : QTextBoundaryFinder::Sentence,
-                             text);
-  finder.setPosition(offset);
-  const bool item = (finder.boundaryReasons() &
-                     (QTextBoundaryFinder::StartOfItem | QTextBoundaryFinder::EndOfItem)) != 0;
-  return offset == text.size() ? item : !item;
-}
 
 // The window's font with every advance a whole pixel. The box lays out from
 // its first visible character, at a whole pixel, where the toolkit's box has
@@ -839,38 +820,11 @@ class EditBoxTest : public QObject {
     Start(line_, text, 3, 3);
     QAccessibleTextInterface* box = QAccessible::queryAccessibleInterface(box_)->textInterface();
     QAccessibleTextInterface* line = QAccessible::queryAccessibleInterface(line_)->textInterface();
-    for (QAccessible::TextBoundaryType boundary :
-         {QAccessible::CharBoundary, QAccessible::WordBoundary, QAccessible::SentenceBoundary,
-          QAccessible::ParagraphBoundary, QAccessible::LineBoundary, QAccessible::NoBoundary}) {
-      for (int place = 0; place < 3; ++place) {
-        for (int offset : offsets) {
-          if (place == 1 && ToolkitNeverAnswers(text, offset, boundary)) continue;
-          const auto ask = [&](QAccessibleTextInterface* asked, int* start, int* end) {
-            if (place == 0) return asked->textBeforeOffset(offset, boundary, start, end);
-            if (place == 1) return asked->textAtOffset(offset, boundary, start, end);
-            return asked->textAfterOffset(offset, boundary, start, end);
-          };
-          int box_start = -9, box_end = -9, line_start = -9, line_end = -9;
-          const QString box_item = ask(box, &box_start, &box_end);
-          const QString line_item = ask(line, &line_start, &line_end);
-          if (box_item != line_item || box_start != line_start || box_end != line_end) {
-            QFAIL(qPrintable(QStringLiteral("boundary %1, %2 offset %3: [%4] %5-%6, the "
-                                            "toolkit's box [%7] %8-%9")
-                                 .arg(boundary)
-                                 .arg(place == 0   ? "before"
-                                      : place == 1 ? "at"
-                                                   : "after")
-                                 .arg(offset)
-                                 .arg(box_item.left(40))
-                                 .arg(box_start)
-                                 .arg(box_end)
-                                 .arg(line_item.left(40))
-                                 .arg(line_start)
-                                 .arg(line_end)));
-          }
-        }
-      }
-    }
+    const QString differs = FirstOtherAnswer(
+        box, line, text, offsets,
+        {QAccessible::CharBoundary, QAccessible::WordBoundary, QAccessible::SentenceBoundary,
+         QAccessible::ParagraphBoundary, QAccessible::LineBoundary, QAccessible::NoBoundary});
+    QVERIFY2(differs.isEmpty(), qPrintable(differs));
   }
 
   // The word or sentence at the text's end, and the word at the start of a

@@ -3,26 +3,14 @@
 #include <QAccessible>
 #include <QAccessibleWidget>
 #include <QFontMetrics>
-#include <QTextBlock>
-#include <QTextBoundaryFinder>
 #include <QTextCursor>
 #include <QTextDocument>
 #include <algorithm>
 
-#include "qt/edit_model.h"
+#include "qt/accessible_text.h"
 #include "qt/memo_edit.h"
 
 namespace {
-
-// How much of the memo's own text either side of a part's end shows whether
-// a sentence goes on over it.
-constexpr int kSentenceContext = 64;
-
-// Whether |c| parts words as the document's word moves do.
-bool PartsWords(QChar c) {
-  return c.isSpace() || (c.unicode() < 0x80 &&
-                         EditModel::IsWordSeparator(static_cast<unsigned char>(c.unicode())));
-}
 
 // The memo as the toolkit shows a plain text box, in the memo's own text and
 // its offsets, except that what assistive technology writes goes through the
@@ -104,19 +92,17 @@ class MemoAccessible final : public QAccessibleWidget,
 
   QString textBeforeOffset(int offset, QAccessible::TextBoundaryType boundary, int* start,
                            int* end) const override {
-    const QPair<int, int> at = Boundaries(Offset(offset), boundary);
-    return TextAt(at.first - 1, boundary, start, end);
+    return Near(offset, boundary, TextItemPlace::kBefore, start, end);
   }
 
   QString textAfterOffset(int offset, QAccessible::TextBoundaryType boundary, int* start,
                           int* end) const override {
-    const QPair<int, int> at = Boundaries(Offset(offset), boundary);
-    return TextAt(at.second, boundary, start, end);
+    return Near(offset, boundary, TextItemPlace::kAfter, start, end);
   }
 
   QString textAtOffset(int offset, QAccessible::TextBoundaryType boundary, int* start,
                        int* end) const override {
-    return TextAt(Offset(offset), boundary, start, end);
+    return Near(offset, boundary, TextItemPlace::kAt, start, end);
   }
 
   QRect characterRect(int offset) const override {
@@ -190,59 +176,48 @@ class MemoAccessible final : public QAccessibleWidget,
     return cursor;
   }
 
-  QPair<int, int> Around(int position, QAccessible::TextBoundaryType boundary) const {
-    QTextCursor cursor(Memo()->document());
-    cursor.setPosition(position);
-    return QAccessible::qAccessibleTextBoundaryHelper(cursor, boundary);
-  }
-
-  // Whether the word or sentence that reaches the part's end |separator|
-  // goes on in the next part: the line is parted, not the text.
-  bool GoesOn(int separator, QAccessible::TextBoundaryType boundary) const {
-    const QTextDocument* document = Memo()->document();
-    if (boundary == QAccessible::WordBoundary) {
-      const QChar before = document->characterAt(separator - 1);
-      const QChar after = document->characterAt(separator + 1);
-      return !before.isSpace() && !after.isSpace() && PartsWords(before) == PartsWords(after);
+  // A character, a word or a sentence, as the single-line box answers, from
+  // the memo's own text around the offset; the line shown, the line of the
+  // text (a paragraph) or the whole around it.
+  QString Near(int offset, QAccessible::TextBoundaryType boundary, TextItemPlace place, int* start,
+               int* end) const {
+    offset = Offset(offset);
+    if (boundary == QAccessible::CharBoundary || boundary == QAccessible::WordBoundary ||
+        boundary == QAccessible::SentenceBoundary) {
+      const MemoEdit* memo = Memo();
+      return TextItemNear(
+          characterCount(), [memo](int from, int to) { return memo->TextBetween(from, to); },
+          offset, boundary, place, start, end);
     }
-    const int gap = Memo()->TextOffset(separator);
-    const int from = std::max(0, gap - kSentenceContext);
-    const QString context =
-        Memo()->TextBetween(from, std::min(characterCount(), gap + kSentenceContext));
-    QTextBoundaryFinder sentences(QTextBoundaryFinder::Sentence, context);
-    sentences.setPosition(gap - from);
-    return !sentences.isAtBoundary();
+    const QPair<int, int> at = Boundaries(offset, boundary);
+    switch (place) {
+      case TextItemPlace::kBefore:
+        return TextAt(at.first - 1, boundary, start, end);
+      case TextItemPlace::kAt:
+        return TextAt(offset, boundary, start, end);
+      case TextItemPlace::kAfter:
+        return TextAt(at.second, boundary, start, end);
+    }
+    return {};
   }
 
-  // The span of the item at |offset|, in the memo's own offsets.
+  // The span of the line shown, the paragraph or the whole at |offset|, in
+  // the memo's own offsets.
   QPair<int, int> Boundaries(int offset, QAccessible::TextBoundaryType boundary) const {
     const int length = characterCount();
     offset = std::clamp(offset, 0, length);
     if (boundary == QAccessible::NoBoundary) return {0, length};
     const int position = Memo()->DocumentPosition(offset, true);
-    QPair<int, int> span;
     if (boundary == QAccessible::ParagraphBoundary) {
       // A paragraph of the memo is a line of its text; the document's blocks
       // hold several short lines, or a part of a long one.
       const auto [start, end] = Memo()->LineAt(position);
-      span = {start, end};
-    } else {
-      span = Around(position, boundary);
+      return {Memo()->TextOffset(start), Memo()->TextOffset(end)};
     }
-    // A word or a sentence that the document holds in parts is one.
-    if (boundary == QAccessible::WordBoundary || boundary == QAccessible::SentenceBoundary) {
-      while (Memo()->EndsPart(span.second) && GoesOn(span.second, boundary)) {
-        const QPair<int, int> next = Around(span.second + 1, boundary);
-        if (next.first != span.second + 1) break;
-        span.second = next.second;
-      }
-      while (span.first > 0 && Memo()->EndsPart(span.first - 1) &&
-             GoesOn(span.first - 1, boundary)) {
-        const QPair<int, int> previous = Around(span.first - 1, boundary);
-        if (previous.second != span.first - 1) break;
-        span.first = previous.first;
-      }
-    }
+    // A line as it shows, which ends where a part ends as where it wraps.
+    QTextCursor cursor(Memo()->document());
+    cursor.setPosition(position);
+    const QPair<int, int> span = QAccessible::qAccessibleTextBoundaryHelper(cursor, boundary);
     return {Memo()->TextOffset(span.first), Memo()->TextOffset(span.second)};
   }
 

@@ -6,6 +6,7 @@
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QHash>
+#include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QTest>
 #include <QTextBlock>
@@ -543,6 +544,30 @@ class MemoEditTest : public QObject {
     text->setSelection(0, 1, 4);
     QCOMPARE(memo_->textCursor().selectedText(), "b" + QString(QChar::ParagraphSeparator) + "a");
     QVERIFY(!text->characterRect(0).isEmpty());
+  }
+
+  // A character, a word or a sentence around an offset: what the single-line
+  // boxes answer, and the toolkit's own, on a line of the memo's text.
+  void readsAroundOffsetsAsTheBoxes_data() {
+    QTest::addColumn<QString>("text");
+    QTest::newRow("words and marks") << QStringLiteral("Иванов, Пётр-Сидор  (ученик) 5«А»");
+    QTest::newRow("sentences") << QStringLiteral("Один. Два! Три?  Четыре, пять... «Шесть» 7,5 кг");
+    QTest::newRow("blanks around a letter") << QStringLiteral("  a  ");
+  }
+  void readsAroundOffsetsAsTheBoxes() {
+    QFETCH(QString, text);
+    Paste(text);
+    QLineEdit line;
+    line.setText(text);
+    line.setCursorPosition(3);
+    Place(3);
+    QList<int> offsets;
+    for (int i = -2; i <= text.size() + 1; ++i) offsets.append(i);
+    const QString differs = FirstOtherAnswer(
+        QAccessible::queryAccessibleInterface(memo_.get())->textInterface(),
+        QAccessible::queryAccessibleInterface(&line)->textInterface(), text, offsets,
+        {QAccessible::CharBoundary, QAccessible::WordBoundary, QAccessible::SentenceBoundary});
+    QVERIFY2(differs.isEmpty(), qPrintable(differs));
   }
 
   // However the document holds a text, a screen reader reads the text: the
