@@ -5,7 +5,8 @@
 //
 //   save_bench clicks [N]        N saves of a complete passport
 //   save_bench large MIB         paste MIB MiB into a memo, save, type
-//   save_bench text BOX MIB SHAPE  paste MIB MiB of one shape into a box, edit, save
+//   save_bench text BOX MIB SHAPE  paste MIB MiB of one shape into a box, edit, ask
+//                                  what a screen reader asks, save
 //   save_bench syscalls core     two bare file writes, each after a line on stdin
 //   save_bench syscalls click    two clicks on the save button, the same way
 //
@@ -18,6 +19,7 @@
 #include <unistd.h>
 
 #include <QAbstractButton>
+#include <QAccessible>
 #include <QApplication>
 #include <QClipboard>
 #include <QDir>
@@ -625,6 +627,29 @@ int Text(const std::string& box, double mib, const std::string& shape) {
   const double repaint_ms = timed([](Qt::Key) {});
   const long peak_kib = StatusKib("VmHWM");
 
+  // What a screen reader asks after a caret move, at either end of the
+  // text: the character there and the word; the slower end, and the peak of
+  // memory the questions take.
+  QAccessibleTextInterface* reading =
+      QAccessible::queryAccessibleInterface(widget)->textInterface();
+  const int length = reading->characterCount();
+  const long ask_base_kib = ResetPeakKib();
+  const auto asked = [&](QAccessible::TextBoundaryType boundary) {
+    double worst = 0;
+    for (const int offset : {1, length - 1}) {
+      int start = -1;
+      int end = -1;
+      const Clock::time_point t0 = Clock::now();
+      const QString item = reading->textAtOffset(offset, boundary, &start, &end);
+      worst = std::max(worst, Milliseconds(Clock::now() - t0));
+      if (item.isEmpty() || start > offset || end <= offset) qFatal("no item at %d", offset);
+    }
+    return worst;
+  };
+  const double char_ms = asked(QAccessible::CharBoundary);
+  const double word_ms = asked(QAccessible::WordBoundary);
+  const long ask_kib = StatusKib("VmHWM") - ask_base_kib;
+
   auto* button = window.Find<QAbstractButton>("Button1");
   const Clock::time_point s0 = Clock::now();
   QTest::mouseClick(button, Qt::LeftButton, {}, button->rect().center());
@@ -634,9 +659,10 @@ int Text(const std::string& box, double mib, const std::string& shape) {
   const bool file_ok = FileIs(written, expected);
   std::printf(
       "box=%s mib=%g shape=%s kept_bytes=%zu paste_ms=%.1f key_ms=%.1f move_ms=%.1f "
-      "repaint_ms=%.1f save_ms=%.1f growth_kib=%ld file=%s\n",
+      "repaint_ms=%.1f char_ms=%.3f word_ms=%.3f ask_kib=%ld save_ms=%.1f growth_kib=%ld "
+      "file=%s\n",
       box.c_str(), mib, shape.c_str(), kept_bytes.size(), paste_ms, key_ms, move_ms, repaint_ms,
-      save_ms, peak_kib - base_kib, file_ok ? "ok" : "wrong");
+      char_ms, word_ms, ask_kib, save_ms, peak_kib - base_kib, file_ok ? "ok" : "wrong");
   return file_ok ? 0 : 1;
 }
 

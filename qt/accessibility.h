@@ -1,7 +1,8 @@
 // What assistive technology sees of the window beyond the toolkit's defaults:
-// the author panels as groups inside the window, and each set of radio
-// buttons as one group named after its heading; and the memos, whose text
-// assistive technology writes through their own guard.
+// the author panels as groups inside the window, each set of radio buttons
+// as one group named after its heading, and the note of a refused
+// character. The boxes bring their own: qt/edit_box_accessible.* and
+// qt/memo_accessible.*.
 #ifndef QT_ACCESSIBILITY_H_
 #define QT_ACCESSIBILITY_H_
 

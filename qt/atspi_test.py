@@ -14,6 +14,7 @@ import sys
 import time
 
 import pyatspi
+from gi.repository import GLib
 
 FAILURES = []
 
@@ -404,12 +405,92 @@ def fill_and_save(app, window, directory):
         check(actual == expected, "the file differs:\n%r\n%r" % (actual, expected))
 
 
+def pump(seconds):
+    """Dispatches the events that came from the bus for a while."""
+    context = GLib.MainContext.default()
+    deadline = time.monotonic() + seconds
+    while time.monotonic() < deadline:
+        while context.iteration(False):
+            pass
+        time.sleep(0.01)
+
+
+def check_long_line(window):
+    """A line far longer than the memo holds in one block of its document:
+    a screen reader reads it, is told of its changes and finds the caret in
+    the memo's own text, one line without any line break in it."""
+    page = pages(window)["Часть 1"][1]
+    name = "Порядок знакомства с работой"
+    memo = box_in(page, name)
+    text = memo.queryText()
+    heard = []
+
+    def hear(event):
+        if event.source is not None and event.source.name == name:
+            heard.append((event.type, event.detail1, event.detail2, event.any_data))
+
+    kinds = ("object:text-changed:insert", "object:text-changed:delete", "object:text-caret-moved")
+    pyatspi.Registry.registerEventListener(hear, *kinds)
+    try:
+        # The program sends only what a listener has asked for, once the
+        # registry has told it: caret moves go until one is heard.
+        place = 0
+        while not any(kind == "object:text-caret-moved" for kind, _, _, _ in heard):
+            if place > 200:
+                raise SystemExit("atspi_test: the memo's caret moves are never heard")
+            text.setCaretOffset(place % 2)
+            place += 1
+            pump(0.05)
+        shadow = text_of(memo)
+
+        def replay():
+            nonlocal shadow
+            for kind, offset, length, data in heard:
+                if kind == "object:text-changed:insert":
+                    shadow = shadow[:offset] + data + shadow[offset:]
+                elif kind == "object:text-changed:delete":
+                    shadow = shadow[:offset] + shadow[offset + length:]
+            heard.clear()
+
+        letters = "абвгдежзийклмнопрстуфхцчшщъыьэюяabcdefghijklmnopqrstuvwxyz"
+        line = "".join(letters[i % len(letters)] for i in range(6000))
+        inserted = line[:1024] + "Ж" + line[1024:]
+        edits = [
+            ("set", lambda: memo.queryEditableText().setTextContents(line), line),
+            # Where the document's parts end, about every thousand characters.
+            ("insert", lambda: memo.queryEditableText().insertText(1024, "Ж", 1), inserted),
+            ("delete", lambda: memo.queryEditableText().deleteText(2030, 2070),
+             inserted[:2030] + inserted[2070:]),
+        ]
+        for what, edit, expected in edits:
+            edit()
+            wait_for(lambda: text.characterCount == len(expected), "the memo's text after %s" % what)
+            pump(0.3)
+            replay()
+            check(text_of(memo) == expected, "after %s the memo reads %d characters, %d line breaks"
+                  % (what, text.characterCount, text_of(memo).count("\n")))
+            check(shadow == expected, "after %s what a screen reader was told gives %d characters, "
+                  "%d separators" % (what, len(shadow), sum(shadow.count(c) for c in "\n\u2029")))
+        final = edits[-1][2]
+        word = text.getTextAtOffset(3000, pyatspi.TEXT_BOUNDARY_WORD_START)
+        check(list(word) == [final, 0, len(final)], "the word at 3000 is %d characters from %d to %d"
+              % (len(word[0]), word[1], word[2]))
+        text.setCaretOffset(4000)
+        wait_for(lambda: text.caretOffset == 4000, "the caret at 4000")
+        pump(0.3)
+        carets = [offset for kind, offset, _, _ in heard if kind == "object:text-caret-moved"]
+        check(carets[-1:] == [4000], "the caret was said to be at %s" % carets[-1:])
+    finally:
+        pyatspi.Registry.deregisterEventListener(hear, *kinds)
+
+
 def main():
     directory = sys.argv[1]
     app = find_application()
     window = main_window(app)
     check_tree(app, window)
     fill_and_save(app, window, directory)
+    check_long_line(window)
     for failure in FAILURES:
         print("atspi_test: FAIL: %s" % failure)
     if not FAILURES:

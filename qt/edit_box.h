@@ -1,24 +1,26 @@
 // The window's single-line box. It holds its text as the file will hold it,
 // in Windows-1251, and lays out only the part of it that shows, so that a
-// text of any length costs a key press what the visible part costs.
+// text of any length costs a key press what the visible part costs. The
+// widget here takes the keyboard, the mouse, the clipboard, drops and input
+// methods; the text, caret and undo are its model (qt/edit_model.*), what
+// shows of them its view (qt/edit_view.*), and what assistive technology
+// reads and writes its accessible interface (qt/edit_box_accessible.*).
 #ifndef QT_EDIT_BOX_H_
 #define QT_EDIT_BOX_H_
 
 #include <QBasicTimer>
 #include <QPoint>
 #include <QString>
-#include <QTextLayout>
 #include <QWidget>
-#include <memory>
+#include <optional>
 #include <string>
-#include <vector>
 
+#include "qt/edit_model.h"
+#include "qt/edit_view.h"
 #include "qt/text_input.h"
 
 class QMenu;
-class QMimeData;
 class QStyleOptionFrame;
-struct CharacterWidths;
 
 /// A one-line text box that looks and answers the keyboard, the mouse, the
 /// clipboard, input methods and assistive technology as the toolkit's own
@@ -35,9 +37,9 @@ class EditBox : public QWidget {
   /// The whole text.
   QString text() const;
   /// The whole text in Windows-1251, byte for byte what the file holds.
-  const std::string& Windows1251Text() const { return text_; }
+  const std::string& Windows1251Text() const { return model_.Text(); }
   /// How many characters it holds.
-  qsizetype Length() const { return static_cast<qsizetype>(text_.size()); }
+  qsizetype Length() const { return model_.Length(); }
   /// |length| characters from |from|, within the text.
   QString Mid(qsizetype from, qsizetype length) const;
 
@@ -56,9 +58,9 @@ class EditBox : public QWidget {
   /// technology edits; the same rules as insert().
   bool Replace(qsizetype from, qsizetype length, const QString& text);
 
-  qsizetype cursorPosition() const { return cursor_; }
+  qsizetype cursorPosition() const { return model_.Cursor(); }
   void setCursorPosition(qsizetype position);
-  bool hasSelectedText() const { return cursor_ != anchor_; }
+  bool hasSelectedText() const { return model_.HasSelection(); }
   QString selectedText() const;
   /// Where the selection begins, or -1 when nothing is selected.
   qsizetype selectionStart() const;
@@ -70,8 +72,8 @@ class EditBox : public QWidget {
   void selectAll();
   void deselect();
 
-  bool isUndoAvailable() const { return done_ > 0; }
-  bool isRedoAvailable() const { return done_ < history_.size(); }
+  bool isUndoAvailable() const { return model_.CanUndo(); }
+  bool isRedoAvailable() const { return model_.CanRedo(); }
   void undo();
   void redo();
   void cut();
@@ -87,12 +89,12 @@ class EditBox : public QWidget {
   Q_INVOKABLE QVariant inputMethodQuery(Qt::InputMethodQuery query, QVariant argument) const;
 
   /// Where the caret is drawn, in the box's coordinates.
-  QRect CursorRect() const;
+  QRect CursorRect() const { return view_.CursorRect(); }
   /// The box's rectangle of the character at |position|, empty when it does
   /// not show.
-  QRect CharacterRect(qsizetype position) const;
+  QRect CharacterRect(qsizetype position) const { return view_.CharacterRect(position); }
   /// The position nearest to |point| in the box's coordinates.
-  qsizetype PositionAt(QPoint point) const;
+  qsizetype PositionAt(QPoint point) const { return view_.PositionAt(point); }
 
  signals:
   /// The text changed, by the user or by a program. The text is not passed
@@ -127,17 +129,6 @@ class EditBox : public QWidget {
   void initStyleOption(QStyleOptionFrame* option) const;
 
  private:
-  // One change of the text, as undo takes it back.
-  struct Edit {
-    enum class Kind { kTyping, kErasing, kOther };
-    qsizetype at = 0;
-    std::string removed;
-    std::string inserted;
-    qsizetype cursor_before = 0;
-    qsizetype anchor_before = 0;
-    Kind kind = Kind::kOther;
-  };
-
   // What the guard makes of a text on its way in: the bytes to put in place
   // of [from, to), and what the user is told of it.
   struct Taken {
@@ -148,72 +139,30 @@ class EditBox : public QWidget {
   };
 
   Taken Guard(const QString& text, qsizetype from, qsizetype to, input::Arrival arrival) const;
-  bool Enter(const QString& text, qsizetype from, qsizetype to, Edit::Kind kind,
+  bool Enter(const QString& text, qsizetype from, qsizetype to, EditModel::Run run,
              input::Arrival arrival);
-  void Apply(qsizetype from, qsizetype to, std::string bytes, Edit::Kind kind);
-  void ApplyRaw(qsizetype from, qsizetype to, const std::string& bytes);
-  void MoveCursor(qsizetype position, bool mark);
-  void SetCursorAndAnchor(qsizetype cursor, qsizetype anchor);
-  void EndTyping() { merge_ = false; }
-  void EraseSelection(Edit::Kind kind);
-  void Backspace();
-  void Delete();
-  qsizetype WordEndAfter(qsizetype position) const;
-  qsizetype WordStartBefore(qsizetype position) const;
+  /// Shows what |change| did to the model, which held |cursor| and |anchor|
+  /// before it.
+  void Changed(const std::optional<TextChange>& change, qsizetype cursor, qsizetype anchor);
+  void Select(qsizetype cursor, qsizetype anchor);
+  void MoveCursor(qsizetype position, bool mark) {
+    Select(position, mark ? model_.Anchor() : position);
+  }
+  /// Ends an input method's composition before the caret leaves it, as the
+  /// toolkit's box does: the input method is asked to commit it, and what it
+  /// leaves unfinished goes.
+  void FinishComposition();
+  void EraseSelection();
   void SelectWordAt(qsizetype position);
   void CopyToSelection() const;
-
-  void TextReplaced(qsizetype cursor_before, bool had_selection);
-
-  // Layout of the visible part.
   /// The style's text area of the box, inside its frame.
   QRect TextArea() const;
-  /// How wide the line of text is drawn, within the area's margins.
-  int LineWidth() const;
-  QRect LineRect() const;
-  void EnsureCursorVisible();
-  void Relayout() const;
-  void InvalidateLayout();
-  qsizetype SliceEnd(qsizetype from, qreal width) const;
-  qreal MinimumAdvance() const;
-  /// How wide each character of the code page is in the box's font.
-  const CharacterWidths& Widths() const;
   void StartBlinking();
   void StopBlinking();
   void UpdateMicroFocus();
 
-  void NotifyInserted(qsizetype at, const std::string& bytes);
-  void NotifyRemoved(qsizetype at, const std::string& bytes);
-  void NotifyCursor();
-  void NotifySelection();
-
-  std::string text_;
-  qsizetype cursor_ = 0;
-  qsizetype anchor_ = 0;
-
-  std::vector<Edit> history_;
-  std::size_t done_ = 0;
-  // Whether the next typed character or erased one may join the last edit.
-  bool merge_ = false;
-
-  // The view: the first character laid out and how many pixels of it lie
-  // left of the box's text area.
-  qsizetype first_ = 0;
-  int shift_ = 0;
-  // The laid-out part, [slice_from_, slice_to_), with the input method's
-  // text at the caret while it composes.
-  mutable QTextLayout layout_;
-  mutable qsizetype slice_from_ = 0;
-  mutable qsizetype slice_to_ = -1;
-  mutable bool layout_valid_ = false;
-  mutable int line_height_ = 0;
-  // Shared by every box with the same font; found when first needed.
-  mutable const CharacterWidths* advances_ = nullptr;
-
-  QString preedit_;
-  int preedit_cursor_ = 0;
-  bool preedit_cursor_visible_ = true;
-  QList<QTextLayout::FormatRange> preedit_formats_;
+  EditModel model_;
+  EditView view_;
 
   bool cursor_visible_ = false;
   bool blink_on_ = false;

@@ -8,16 +8,20 @@
 #include <QDir>
 #include <QGuiApplication>
 #include <QImage>
+#include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QTest>
 #include <algorithm>
 #include <limits>
 #include <memory>
+#include <type_traits>
 #include <utility>
 
+#include "passport/cp1251.h"
 #include "qt/application.h"
 #include "qt/edit_box.h"
+#include "qt/edit_model.h"
 #include "qt/test_support.h"
 
 namespace {
@@ -31,6 +35,10 @@ struct Step {
   QTest::MouseAction action = QTest::MouseClick;
   Qt::KeyboardModifiers modifiers;
   int x = 0;
+  // An input method's event: its unfinished text and what it commits.
+  bool input_method = false;
+  QString preedit;
+  QString commit;
 };
 using Steps = QList<Step>;
 
@@ -51,6 +59,18 @@ Step Mouse(QTest::MouseAction action, int x, Qt::KeyboardModifiers modifiers = {
   step.action = action;
   step.modifiers = modifiers;
   step.x = x;
+  return step;
+}
+Step Composing(const QString& preedit) {
+  Step step;
+  step.input_method = true;
+  step.preedit = preedit;
+  return step;
+}
+Step Committing(const QString& commit) {
+  Step step;
+  step.input_method = true;
+  step.commit = commit;
   return step;
 }
 // |key| pressed |times| times over.
@@ -90,7 +110,12 @@ void Start(Box* box, const QString& text, int cursor, int anchor) {
 // Each step is followed by a paint, as on a screen: the toolkit's box moves
 // its view when it paints, and where a click lands depends on that view.
 void Do(QWidget* box, const Step& step) {
-  if (step.mouse) {
+  if (step.input_method) {
+    QInputMethodEvent event(step.preedit, {});
+    event.setCommitString(step.commit);
+    QApplication::sendEvent(box, &event);
+    box->repaint();
+  } else if (step.mouse) {
     const QPoint at(step.x, box->height() / 2);
     if (step.action == QTest::MouseMove) {
       QTest::mouseMove(box, at);
@@ -203,6 +228,15 @@ class EditBoxTest : public QObject {
     QGuiApplication::clipboard()->setText(QStringLiteral("буфер"));
   }
 
+  void initTestCase() {
+    // On X11 the rows are there for its keyboard scheme, the only one that
+    // binds Deselect: there Left and Right with a selection go to its edge.
+    if (QGuiApplication::platformName() == QLatin1String("xcb")) {
+      QVERIFY2(!QKeySequence::keyBindings(QKeySequence::Deselect).isEmpty(),
+               "the desktop's keyboard scheme is not X11's");
+    }
+  }
+
   void cleanup() {
     window_.reset();
     QTRY_VERIFY(QApplication::topLevelWidgets().isEmpty());
@@ -295,6 +329,17 @@ class EditBoxTest : public QObject {
         << kPupil << 6 << 6 << Steps{key(ctrl | Qt::Key_Delete)};
     QTest::newRow("Backspace three times")
         << kPupil << 6 << 6 << Repeated(QKeySequence(Qt::Key_Backspace), 3);
+    // One undo takes back a run of Backspaces, the letters in their order,
+    // and a run of Deletes; one of each is two steps.
+    QTest::newRow("Backspace three times, undo")
+        << kPupil << 6 << 6
+        << Repeated(QKeySequence(Qt::Key_Backspace), 3) + Steps{Keys(QKeySequence::Undo)};
+    QTest::newRow("Backspace, Delete, undo")
+        << kPupil << 6 << 6
+        << Steps{key(Qt::Key_Backspace), key(Qt::Key_Delete), Keys(QKeySequence::Undo)};
+    QTest::newRow("Delete, Backspace, undo")
+        << kPupil << 6 << 6
+        << Steps{key(Qt::Key_Delete), key(Qt::Key_Backspace), Keys(QKeySequence::Undo)};
     QTest::newRow("Delete three times, undo")
         << kPupil << 0 << 0
         << Repeated(QKeySequence(Qt::Key_Delete), 3) + Steps{Keys(QKeySequence::Undo)};
@@ -407,6 +452,39 @@ class EditBoxTest : public QObject {
     QVERIFY(!box_->hasSelectedText());
   }
 
+  // Ctrl+Home and Ctrl+End take the caret to the text's ends, as in the
+  // platforms' own single-line boxes, and with Shift select up to them; the
+  // toolkit's box leaves these keys unused.
+  void documentKeysGoToTheEnds_data() {
+    QTest::addColumn<int>("cursor");
+    QTest::addColumn<int>("anchor");
+    QTest::addColumn<QKeyCombination>("key");
+    QTest::addColumn<int>("after_cursor");
+    QTest::addColumn<int>("after_anchor");
+    const Qt::KeyboardModifiers ctrl = Qt::ControlModifier;
+    const Qt::KeyboardModifiers ctrl_shift = Qt::ControlModifier | Qt::ShiftModifier;
+    QTest::newRow("Ctrl+Home") << 12 << 12 << (ctrl | Qt::Key_Home) << 0 << 0;
+    QTest::newRow("Ctrl+End") << 12 << 12 << (ctrl | Qt::Key_End) << 33 << 33;
+    QTest::newRow("Ctrl+Home with a selection") << 12 << 3 << (ctrl | Qt::Key_Home) << 0 << 0;
+    QTest::newRow("Ctrl+End with a selection") << 3 << 12 << (ctrl | Qt::Key_End) << 33 << 33;
+    QTest::newRow("Ctrl+Shift+Home") << 12 << 12 << (ctrl_shift | Qt::Key_Home) << 0 << 12;
+    QTest::newRow("Ctrl+Shift+End") << 12 << 12 << (ctrl_shift | Qt::Key_End) << 33 << 12;
+  }
+  void documentKeysGoToTheEnds() {
+    QFETCH(int, cursor);
+    QFETCH(int, anchor);
+    QFETCH(QKeyCombination, key);
+    QFETCH(int, after_cursor);
+    QFETCH(int, after_anchor);
+    box_->setFocus(Qt::OtherFocusReason);
+    Start(box_, kPupil, cursor, anchor);
+    QTest::keyClick(box_, key.key(), key.keyboardModifiers());
+    QCOMPARE(box_->cursorPosition(), after_cursor);
+    const int low = std::min(after_cursor, after_anchor);
+    QCOMPARE(box_->selectedText(), kPupil.mid(low, std::max(after_cursor, after_anchor) - low));
+    QCOMPARE(box_->text(), kPupil);
+  }
+
   // The same clicks and drags: the same caret and selection, on a short
   // text and on one scrolled far from its start.
   void mouse_data() {
@@ -494,6 +572,21 @@ class EditBoxTest : public QObject {
       QTest::addRow("long text without blanks at its start, %s", focus)
           << letters << 3000 << 3000 << home << focused;
     }
+    // An input method's unfinished text at the caret; a move away from it
+    // ends it (here, with no input method to commit it, it goes).
+    const QString composed = QStringLiteral("жук");
+    QTest::addRow("composing") << kPupil << 5 << 5 << Steps{Composing(composed)} << true;
+    QTest::addRow("composing, Left")
+        << kPupil << 5 << 5 << Steps{Composing(composed), Keys(QKeySequence(Qt::Key_Left))} << true;
+    QTest::addRow("composing, End")
+        << kPupil << 5 << 5 << Steps{Composing(composed), Keys(QKeySequence(Qt::Key_End))} << true;
+    QTest::addRow("composing, Shift+Home")
+        << kPupil << 5 << 5
+        << Steps{Composing(composed), Keys(QKeySequence(Qt::ShiftModifier | Qt::Key_Home))} << true;
+    QTest::addRow("composing, Left, committed")
+        << kPupil << 5 << 5
+        << Steps{Composing(composed), Keys(QKeySequence(Qt::Key_Left)), Committing(composed)}
+        << true;
     QTest::addRow("selection") << kPupil << 3 << 12 << none << false;
     QTest::addRow("selection, focused") << kPupil << 3 << 12 << none << true;
     QTest::addRow("selection of a long text, focused") << words << 2990 << 2900 << none << true;
@@ -564,6 +657,63 @@ class EditBoxTest : public QObject {
     CompareImages(box, line);
   }
 
+  // A click while an input method composes: on its text, the click is the
+  // input method's and the text stays; elsewhere the composition ends (here
+  // it goes) before the caret moves. Where the composition shows is read
+  // off the toolkit's box.
+  void clicksWhileComposing_data() {
+    QTest::addColumn<QString>("where");
+    QTest::newRow("on it") << "on";
+    QTest::newRow("before it") << "before";
+    QTest::newRow("after it") << "after";
+  }
+  void clicksWhileComposing() {
+    QFETCH(QString, where);
+    const QString composed = QStringLiteral("жук");
+    int x = 0;
+    const auto click = [&](auto* box) {
+      box->setFocus(Qt::OtherFocusReason);
+      Start(box, kPupil, 12, 12);
+      const int before = box->inputMethodQuery(Qt::ImCursorRectangle).toRect().center().x();
+      Do(box, Composing(composed));
+      const int after = box->inputMethodQuery(Qt::ImCursorRectangle).toRect().center().x();
+      if constexpr (std::is_same_v<decltype(box), QLineEdit*>) {
+        x = where == "on" ? (before + after) / 2 : where == "before" ? before - 25 : after + 40;
+      }
+      Do(box, Mouse(QTest::MouseClick, x));
+      window_->setFocus(Qt::ActiveWindowFocusReason);
+      box->setFocus(Qt::OtherFocusReason);
+      return box->grab().toImage();
+    };
+    const QImage line = click(line_);
+    const QImage box = click(box_);
+    QVERIFY(line_->cursorPosition() != 12 || where == "on");
+    if (where == "after") {
+      // The toolkit's box finds the place with its composition still laid
+      // out, and so lands as many characters on as the composition had;
+      // this box lands on the character clicked.
+      QCOMPARE(box_->cursorPosition(), line_->cursorPosition() - composed.size());
+    } else {
+      QCOMPARE(box_->cursorPosition(), line_->cursorPosition());
+      CompareImages(box, line);
+    }
+    QCOMPARE(box_->text(), kPupil);
+    // Whatever the input method commits afterwards goes in at the caret.
+    Do(box_, Committing(QStringLiteral("ё")));
+    QCOMPARE(box_->text(), QString(kPupil).insert(box_->cursorPosition() - 1, u'ё'));
+  }
+
+  // The blanks the word moves pass over are the toolkit's spaces, byte for
+  // byte.
+  void blanksAreTheToolkits() {
+    for (int byte = 0; byte < 256; ++byte) {
+      const QChar c(
+          static_cast<char16_t>(passport::cp1251::ToCodePoint(static_cast<unsigned char>(byte))));
+      QVERIFY2(EditModel::IsBlank(static_cast<unsigned char>(byte)) == c.isSpace(),
+               qPrintable(QString::number(byte, 16)));
+    }
+  }
+
   // A megabyte line without a blank, pasted: the caret stays in the box at
   // either end, the view follows it, and the text is what was pasted.
   void megabyteLine() {
@@ -631,6 +781,95 @@ class EditBoxTest : public QObject {
     QCOMPARE(box_text->text(8, 18), QStringLiteral("Пётр-Сидор"));
     QCOMPARE(box_text->text(8, 18), line_text->text(8, 18));
     QCOMPARE(box_text->text(0, 33), line_text->text(0, 33));
+  }
+
+  // What assistive technology asks around an offset, the character, word or
+  // sentence before, at or after it, and the line: what the toolkit's box
+  // answers, for every offset of short texts and around words and sentences
+  // longer than the stretch the box first looks at. The toolkit never
+  // answers for the word or sentence at the text's end; that is below.
+  void accessibleTextAround_data() {
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QList<int>>("offsets");
+    const auto every = [](const QString& text) {
+      QList<int> offsets;
+      for (int i = -2; i <= text.size() + 1; ++i) offsets.append(i);
+      return offsets;
+    };
+    QTest::newRow("a pupil") << kPupil << every(kPupil);
+    const QString sentences = QStringLiteral("Один. Два! Три?  Четыре, пять... «Шесть» 7,5 кг");
+    QTest::newRow("sentences") << sentences << every(sentences);
+    const QString spaced = QStringLiteral("  a  ");
+    QTest::newRow("blanks around a letter") << spaced << every(spaced);
+    const QString long_words = QString(700, u'ж') + QStringLiteral(" и ") + QString(900, u'ы') +
+                               QStringLiteral(". Второе ") + QString(600, u'q') + u'.';
+    QTest::newRow("long words") << long_words
+                                << QList<int>{0,    1,    350,  699,  700,  701,  702,  703,  1200,
+                                              1602, 1603, 1604, 1605, 1611, 1612, 1900, 2211, 2212};
+    QString long_sentence;
+    while (long_sentence.size() < 2000) long_sentence += QStringLiteral("слово и ");
+    long_sentence += QStringLiteral("конец. Ещё.");
+    const int n = static_cast<int>(long_sentence.size());
+    QTest::newRow("a long sentence")
+        << long_sentence << QList<int>{0, 5, 999, 1000, 1500, n - 12, n - 11, n - 5, n - 1};
+  }
+  void accessibleTextAround() {
+    QFETCH(QString, text);
+    QFETCH(QList<int>, offsets);
+    Start(box_, text, 3, 3);
+    Start(line_, text, 3, 3);
+    QAccessibleTextInterface* box = QAccessible::queryAccessibleInterface(box_)->textInterface();
+    QAccessibleTextInterface* line = QAccessible::queryAccessibleInterface(line_)->textInterface();
+    const QString differs = FirstOtherAnswer(
+        box, line, text, offsets,
+        {QAccessible::CharBoundary, QAccessible::WordBoundary, QAccessible::SentenceBoundary,
+         QAccessible::ParagraphBoundary, QAccessible::LineBoundary, QAccessible::NoBoundary});
+    QVERIFY2(differs.isEmpty(), qPrintable(differs));
+  }
+
+  // The word or sentence at the text's end, and the word at the start of a
+  // text that begins with a blank: the toolkit looks for them for ever
+  // (Qt 6.4); the box gives the item that ends there, or begins there.
+  void accessibleTextAtTheEnds_data() {
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("offset");
+    QTest::addColumn<int>("boundary");
+    QTest::addColumn<QString>("item");
+    QTest::addColumn<int>("start");
+    QTest::addColumn<int>("end");
+    const QString text = QStringLiteral("ab cd. Ef gh");
+    QTest::newRow("the last word")
+        << text << 12 << int(QAccessible::WordBoundary) << "gh" << 10 << 12;
+    QTest::newRow("the last word, by -1")
+        << text << -1 << int(QAccessible::WordBoundary) << "gh" << 10 << 12;
+    QTest::newRow("the last sentence")
+        << text << 12 << int(QAccessible::SentenceBoundary) << "Ef gh" << 7 << 12;
+    QTest::newRow("a word of one letter")
+        << "a" << 1 << int(QAccessible::WordBoundary) << "a" << 0 << 1;
+    QTest::newRow("blanks at the end")
+        << "ab " << 3 << int(QAccessible::WordBoundary) << " " << 2 << 3;
+    QTest::newRow("a blank at the start")
+        << " ab" << 0 << int(QAccessible::WordBoundary) << " " << 0 << 1;
+    QTest::newRow("a long last word")
+        << QStringLiteral("x ") + QString(3000, u'ы') << 3002 << int(QAccessible::WordBoundary)
+        << QString(3000, u'ы') << 2 << 3002;
+  }
+  void accessibleTextAtTheEnds() {
+    QFETCH(QString, text);
+    QFETCH(int, offset);
+    QFETCH(int, boundary);
+    QFETCH(QString, item);
+    QFETCH(int, start);
+    QFETCH(int, end);
+    Start(box_, text, 0, 0);
+    QAccessibleTextInterface* box = QAccessible::queryAccessibleInterface(box_)->textInterface();
+    int found_start = -9;
+    int found_end = -9;
+    QCOMPARE(box->textAtOffset(offset, QAccessible::TextBoundaryType(boundary), &found_start,
+                               &found_end),
+             item);
+    QCOMPARE(found_start, start);
+    QCOMPARE(found_end, end);
   }
 
   // What assistive technology writes: the same change as in the toolkit's box.

@@ -1,5 +1,6 @@
 #include "qt/memo_edit.h"
 
+#include <QAccessible>
 #include <QDropEvent>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
@@ -14,7 +15,7 @@
 #include <utility>
 #include <vector>
 
-#include "qt/accessibility.h"
+#include "qt/memo_accessible.h"
 #include "qt/text_input.h"
 
 namespace {
@@ -169,7 +170,7 @@ MemoEdit::MemoEdit(QWidget* parent) : QPlainTextEdit(parent) {
   // What assistive technology writes comes in through the memo's own
   // accessible interface, which holds it to the rule that the memo's other
   // ways in do.
-  InstallAccessibleInterfaces();
+  InstallMemoAccessible();
   // The style draws a scroll area's frame as lines that a fractional scale
   // (125 %) loses at the sides under the viewport and the scroll bar; a plain
   // box in the same colour is drawn in whole device pixels at every scale.
@@ -485,9 +486,103 @@ void MemoEdit::Write(int from, int to, const QString& text) {
   Settle();
 }
 
+int MemoEdit::NotePartEnds(int position, int removed, int added) {
+  const QTextDocument* doc = document();
+  const int length = doc->characterCount() - 1;
+  const auto removed_from = std::lower_bound(part_ends_.begin(), part_ends_.end(), position);
+  const auto removed_to = std::lower_bound(removed_from, part_ends_.end(), position + removed);
+  const int ends_removed = static_cast<int>(removed_to - removed_from);
+  for (auto end = removed_to; end != part_ends_.end(); ++end) *end += added - removed;
+  const auto kept = part_ends_.erase(removed_from, removed_to);
+  // The blocks the change touched are looked at again, and the separator
+  // before the first of them: a block's format says whether that ends a
+  // part.
+  const QTextBlock first = doc->findBlock(std::clamp(position, 0, length));
+  const int from = std::max(0, first.position() - 1);
+  const QTextBlock last = doc->findBlock(std::clamp(position + added, 0, length));
+  const int to = last.position() + last.length() - 1;
+  const auto stale_from = std::lower_bound(part_ends_.begin(), kept, from);
+  const auto stale_to = std::upper_bound(kept, part_ends_.end(), to);
+  std::vector<int> found;
+  for (QTextBlock block = doc->findBlock(from); block.isValid() && block.position() <= to;
+       block = block.next()) {
+    const int separator = block.position() + block.length() - 1;
+    if (separator >= from && separator <= to && ContinuesLine(block.next())) {
+      found.push_back(separator);
+    }
+  }
+  const auto at = part_ends_.erase(stale_from, stale_to);
+  part_ends_.insert(at, found.begin(), found.end());
+  return ends_removed;
+}
+
+int MemoEdit::TextLength() const {
+  return document()->characterCount() - 1 - static_cast<int>(part_ends_.size());
+}
+
+int MemoEdit::TextOffset(int position) const {
+  return position -
+         static_cast<int>(std::lower_bound(part_ends_.begin(), part_ends_.end(), position) -
+                          part_ends_.begin());
+}
+
+int MemoEdit::DocumentPosition(int offset, bool character) const {
+  offset = std::clamp(offset, 0, TextLength());
+  // The part ends before the place: those whose gap in the memo's own text
+  // lies before the offset, or at it when the place is after the gap.
+  std::size_t low = 0;
+  std::size_t high = part_ends_.size();
+  while (low < high) {
+    const std::size_t middle = (low + high) / 2;
+    const int gap = part_ends_[middle] - static_cast<int>(middle);
+    if (gap < offset || (character && gap == offset)) {
+      low = middle + 1;
+    } else {
+      high = middle;
+    }
+  }
+  return offset + static_cast<int>(low);
+}
+
+bool MemoEdit::EndsPart(int position) const {
+  return std::binary_search(part_ends_.begin(), part_ends_.end(), position);
+}
+
+QString MemoEdit::TextBetween(int from, int to) const {
+  const int start = DocumentPosition(from, true);
+  const int end = std::max(start, DocumentPosition(to, false));
+  QTextCursor span(document());
+  span.setPosition(start);
+  span.setPosition(end, QTextCursor::KeepAnchor);
+  const QString held = span.selectedText();
+  QString text;
+  text.reserve(held.size());
+  qsizetype copied = 0;
+  for (auto part_end = std::lower_bound(part_ends_.begin(), part_ends_.end(), start);
+       part_end != part_ends_.end() && *part_end < end; ++part_end) {
+    const qsizetype at = *part_end - start;
+    text += QStringView(held).mid(copied, at - copied);
+    copied = at + 1;
+  }
+  text += QStringView(held).mid(copied);
+  text.replace(QChar::ParagraphSeparator, u'\n');
+  text.replace(QChar::LineSeparator, u'\n');
+  return text;
+}
+
 void MemoEdit::NoteChange(int position, int removed, int added) {
-  (void)removed;
   const int length = document()->characterCount() - 1;
+  // What the change took and gave within the text, which some changes of
+  // the document count with its closing separator.
+  const int old_length = length - added + removed;
+  const int removed_here = std::clamp(removed, 0, std::max(0, old_length - position));
+  const int added_here = std::clamp(added, 0, std::max(0, length - position));
+  const int ends_removed = NotePartEnds(position, removed_here, added_here);
+  if (QAccessible::isActive()) {
+    const int at = TextOffset(position);
+    TellMemoTextChanged(this, at, removed_here - ends_removed,
+                        TextBetween(at, TextOffset(position + added_here)));
+  }
   // The document counts its closing separator in some changes; the span is
   // kept within the text.
   const int tail = std::max(0, length - (position + added));

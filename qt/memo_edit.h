@@ -8,6 +8,7 @@
 #include <QTextCursor>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "qt/text_input.h"
 
@@ -36,6 +37,25 @@ class MemoEdit : public QPlainTextEdit {
   /// a line may share its block with others or span parts.
   std::pair<int, int> LineAt(int position) const;
 
+  // The memo's own text, as assistive technology reads it: a line feed for
+  // each line break, the parts of a long line joined. Its offsets are the
+  // document's but for the block separators that end a part.
+
+  /// How many characters the memo's own text has.
+  int TextLength() const;
+  /// The offset in the memo's own text of the document's |position|.
+  int TextOffset(int position) const;
+  /// The document's position of |offset| in the memo's own text. Where a
+  /// part ends, the offset has two places in the document: the start of the
+  /// next part when |character| (where the character at the offset is),
+  /// else the end of the part before.
+  int DocumentPosition(int offset, bool character) const;
+  /// The memo's own text from |from| to |to|, its offsets.
+  QString TextBetween(int from, int to) const;
+  /// Whether the document's character at |position| is the separator that
+  /// ends a part, which the memo's own text does not have.
+  bool EndsPart(int position) const;
+
  protected:
   void keyPressEvent(QKeyEvent* event) override;
   void inputMethodEvent(QInputMethodEvent* event) override;
@@ -48,6 +68,9 @@ class MemoEdit : public QPlainTextEdit {
  private:
   void KeyPress(QKeyEvent* event);
   void NoteChange(int position, int removed, int added);
+  /// Brings |part_ends_| up to a change of the document; returns how many
+  /// of the removed characters ended a part.
+  int NotePartEnds(int position, int removed, int added);
   void Settle();
   void KeepPartsShort(int from, int to);
   /// Takes a word move that |cursor| made from |from| on over the parts of
@@ -66,6 +89,9 @@ class MemoEdit : public QPlainTextEdit {
   // Whether the last click was a double one, so that a press now may be
   // the third.
   bool after_double_click_ = false;
+  // The document's positions of the block separators that end a part, in
+  // order.
+  std::vector<int> part_ends_;
 };
 
 #endif  // QT_MEMO_EDIT_H_

@@ -6,11 +6,14 @@
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QHash>
+#include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QTest>
 #include <QTextBlock>
 #include <QTextCursor>
+#include <algorithm>
 #include <memory>
+#include <vector>
 
 #include "qt/memo_edit.h"
 #include "qt/test_support.h"
@@ -62,6 +65,41 @@ class MemoEditTest : public QObject {
 
   // Every block short, none of the parts empty: what keeps a key fast and
   // shows no line that the text does not have.
+  // The memo's own text with a line feed for each line break, from its
+  // bytes.
+  QString OwnText() const {
+    QString own = FromWindows1251(memo_->Windows1251Text());
+    own.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    return own;
+  }
+
+  // What assistive technology reads is the memo's own text, whatever blocks
+  // and parts the document holds it in.
+  void VerifyReading() const {
+    QAccessibleTextInterface* reading =
+        QAccessible::queryAccessibleInterface(memo_.get())->textInterface();
+    const QString own = OwnText();
+    QCOMPARE(reading->characterCount(), own.size());
+    QCOMPARE(reading->text(0, reading->characterCount()), own);
+  }
+
+  // Where the document's parts end: in the memo's own text, where the
+  // separator before each block that goes on a line is no character, and
+  // in the document, where the next part starts.
+  struct Gap {
+    int offset;
+    int boundary;
+  };
+  std::vector<Gap> Gaps() const {
+    std::vector<Gap> gaps;
+    for (QTextBlock block = memo_->document()->begin(); block.isValid(); block = block.next()) {
+      if (MemoEdit::ContinuesLine(block)) {
+        gaps.push_back({block.position() - 1 - static_cast<int>(gaps.size()), block.position()});
+      }
+    }
+    return gaps;
+  }
+
   void VerifyParts() const {
     for (QTextBlock block = memo_->document()->begin(); block.isValid(); block = block.next()) {
       QVERIFY2(block.length() <= 4096, qPrintable(QString::number(block.length())));
@@ -100,6 +138,7 @@ class MemoEditTest : public QObject {
     QVERIFY2(memo_->document()->blockCount() > text.count(u'\n') + 1,
              "a long line is held in parts");
     VerifyParts();
+    VerifyReading();
     QTest::keyClick(memo_.get(), Qt::Key_Z, Qt::ControlModifier);
     QCOMPARE(Text(), QByteArray());
   }
@@ -124,10 +163,12 @@ class MemoEditTest : public QObject {
     Paste(text);
     QCOMPARE(Text(), bytes);
     VerifyParts();
+    VerifyReading();
     memo_->undo();
     QCOMPARE(Text(), QByteArray());
     memo_->redo();
     QCOMPARE(Text(), bytes);
+    VerifyReading();
   }
 
   // Short lines share blocks, which cost far more than a line separator
@@ -172,6 +213,7 @@ class MemoEditTest : public QObject {
     QTest::keyClick(memo_.get(), Qt::Key_Return);
     text.insert(end + typed.size(), u'\n');
     QCOMPARE(Text(), Crlf(text));
+    VerifyReading();
   }
 
   // A triple click selects the line it is on, line break and all, however
@@ -271,6 +313,7 @@ class MemoEditTest : public QObject {
     text.replace(gap + typed, selected, u'Q');
     QCOMPARE(Text(), Crlf(text));
     VerifyParts();
+    VerifyReading();
   }
 
   // A word move goes over the parts of a line as over its wraps: through a
@@ -329,6 +372,7 @@ class MemoEditTest : public QObject {
     text.insert(boundary - 1 + 11, u"x\ny");
     QCOMPARE(Text(), Crlf(text));
     VerifyParts();
+    VerifyReading();
   }
 
   // Typing, taking away and undoing leave the parts short and never empty.
@@ -352,8 +396,10 @@ class MemoEditTest : public QObject {
     text.chop(removed);
     QCOMPARE(Text(), Crlf(text));
     VerifyParts();
+    VerifyReading();
     while (memo_->document()->isUndoAvailable()) memo_->undo();
     QCOMPARE(Text(), QByteArray());
+    VerifyReading();
   }
 
   // A copy across parts gives the line in one piece, and the line breaks
@@ -382,10 +428,13 @@ class MemoEditTest : public QObject {
     QVERIFY(boundary > 0);
     QAccessibleInterface* box = QAccessible::queryAccessibleInterface(memo_.get());
     QVERIFY(box != nullptr && box->editableTextInterface() != nullptr);
-    box->editableTextInterface()->insertText(boundary + 10, written);
+    // Its offsets are the memo's own text's, where the separator before the
+    // second part is no character.
+    box->editableTextInterface()->insertText(boundary - 1 + 10, written);
     text.insert(boundary - 1 + 10, written);
     QTRY_COMPARE(Text(), Crlf(text));
     VerifyParts();
+    VerifyReading();
     QTest::keyClick(memo_.get(), Qt::Key_Z, Qt::ControlModifier);
     QCOMPARE(Text(), Crlf(Letters(30000, false)));
   }
@@ -465,9 +514,9 @@ class MemoEditTest : public QObject {
     }
   }
 
-  // What assistive technology reads: the document's offsets, every line
-  // break one character, the parts of a long line apart as the screen shows
-  // them, and the line and the paragraph around an offset.
+  // What assistive technology reads: the memo's own text, every line break
+  // one character and the parts of a long line joined, and the line and the
+  // paragraph around an offset.
   void readsFromOutside() {
     const QString line = Letters(3000, true);
     Paste("ab\n" + line);
@@ -476,18 +525,18 @@ class MemoEditTest : public QObject {
     QVERIFY(text != nullptr);
     const int boundary = FirstPartStart();
     QVERIFY(boundary > 0);
-    QCOMPARE(text->characterCount(), 3 + line.size() + 1);
+    // The separator before the second part is not in the text.
+    const int gap = boundary - 1;
+    QCOMPARE(text->characterCount(), 3 + line.size());
     QCOMPARE(text->text(0, 5), "ab\n" + line.left(2));
-    QCOMPARE(text->text(boundary - 2, boundary + 1),
-             line.mid(boundary - 5, 1) + u'\n' + line.mid(boundary - 4, 1));
+    QCOMPARE(text->text(gap - 1, gap + 1), line.mid(gap - 4, 2));
     int start = -1;
     int end = -1;
     QCOMPARE(text->textAtOffset(1, QAccessible::LineBoundary, &start, &end).trimmed(), "ab");
     QCOMPARE(start, 0);
     // A paragraph is a line of the text, over all its parts.
     QCOMPARE(text->textAtOffset(1, QAccessible::ParagraphBoundary, &start, &end), "ab\n");
-    QCOMPARE(text->textAtOffset(boundary + 5, QAccessible::ParagraphBoundary, &start, &end).size(),
-             text->characterCount() - 3);
+    QCOMPARE(text->textAtOffset(gap + 5, QAccessible::ParagraphBoundary, &start, &end), line);
     QCOMPARE(start, 3);
     QCOMPARE(end, text->characterCount());
     QCOMPARE(box->role(), QAccessible::EditableText);
@@ -495,6 +544,104 @@ class MemoEditTest : public QObject {
     text->setSelection(0, 1, 4);
     QCOMPARE(memo_->textCursor().selectedText(), "b" + QString(QChar::ParagraphSeparator) + "a");
     QVERIFY(!text->characterRect(0).isEmpty());
+  }
+
+  // A character, a word or a sentence around an offset: what the single-line
+  // boxes answer, and the toolkit's own, on a line of the memo's text.
+  void readsAroundOffsetsAsTheBoxes_data() {
+    QTest::addColumn<QString>("text");
+    QTest::newRow("words and marks") << QStringLiteral("Иванов, Пётр-Сидор  (ученик) 5«А»");
+    QTest::newRow("sentences") << QStringLiteral("Один. Два! Три?  Четыре, пять... «Шесть» 7,5 кг");
+    QTest::newRow("blanks around a letter") << QStringLiteral("  a  ");
+  }
+  void readsAroundOffsetsAsTheBoxes() {
+    QFETCH(QString, text);
+    Paste(text);
+    QLineEdit line;
+    line.setText(text);
+    line.setCursorPosition(3);
+    Place(3);
+    QList<int> offsets;
+    for (int i = -2; i <= text.size() + 1; ++i) offsets.append(i);
+    const QString differs = FirstOtherAnswer(
+        QAccessible::queryAccessibleInterface(memo_.get())->textInterface(),
+        QAccessible::queryAccessibleInterface(&line)->textInterface(), text, offsets,
+        {QAccessible::CharBoundary, QAccessible::WordBoundary, QAccessible::SentenceBoundary});
+    QVERIFY2(differs.isEmpty(), qPrintable(differs));
+  }
+
+  // However the document holds a text, a screen reader reads the text: the
+  // line breaks that were pasted and no others (a megabyte line was read as
+  // 1 026 lines, one for each of its parts), each line one paragraph, and
+  // at the end of every part the character, the caret and the word of the
+  // line in one piece.
+  void readsTheMemosOwnText_data() {
+    QTest::addColumn<QString>("text");
+    QTest::newRow("a megabyte line without blanks") << Letters(1 << 20, false);
+    QTest::newRow("a line of words") << Letters(100000, true);
+    QTest::newRow("long lines between short ones")
+        << "a\n" + Letters(30000, false) + "\nb\n\n" + Letters(30000, true) + "\n";
+    QString lines;
+    for (int i = 0; i < 500; ++i) lines += Letters(30 + i % 41, i % 3 == 0, i) + u'\n';
+    QTest::newRow("short lines") << lines;
+  }
+  void readsTheMemosOwnText() {
+    QFETCH(QString, text);
+    Paste(text);
+    QAccessibleTextInterface* reading =
+        QAccessible::queryAccessibleInterface(memo_.get())->textInterface();
+    QCOMPARE(reading->characterCount(), text.size());
+    QCOMPARE(reading->text(0, reading->characterCount()), text);
+    QCOMPARE(reading->text(0, static_cast<int>(text.size())).count(u'\n'), text.count(u'\n'));
+    int paragraphs = 0;
+    for (int offset = 0; offset < text.size(); ++paragraphs) {
+      int start = -1;
+      int end = -1;
+      const QString paragraph =
+          reading->textAtOffset(offset, QAccessible::ParagraphBoundary, &start, &end);
+      QCOMPARE(start, offset);
+      QVERIFY(end > offset);
+      QCOMPARE(paragraph, text.mid(start, end - start));
+      offset = end;
+    }
+    QCOMPARE(paragraphs, text.count(u'\n') + (text.endsWith(u'\n') ? 0 : 1));
+    const std::vector<Gap> gaps = Gaps();
+    qsizetype longest = 0;
+    for (const QString& line : text.split(u'\n')) longest = std::max(longest, line.size());
+    QCOMPARE(!gaps.empty(), longest > 2048);
+    // The first part's end, one in the middle and the last.
+    std::vector<Gap> looked;
+    if (!gaps.empty()) looked = {gaps.front(), gaps[gaps.size() / 2], gaps.back()};
+    for (const Gap& gap : looked) {
+      int start = -1;
+      int end = -1;
+      QCOMPARE(reading->textAtOffset(gap.offset, QAccessible::CharBoundary, &start, &end),
+               text.mid(gap.offset, 1));
+      QCOMPARE(start, gap.offset);
+      QCOMPARE(end, gap.offset + 1);
+      // The word around the part's end, in the pasted text.
+      qsizetype word_start = gap.offset;
+      while (word_start > 0 && !text[word_start - 1].isSpace()) --word_start;
+      qsizetype word_end = gap.offset;
+      while (word_end < text.size() && !text[word_end].isSpace()) ++word_end;
+      if (word_end > word_start && word_start < gap.offset) {
+        QCOMPARE(reading->textAtOffset(gap.offset, QAccessible::WordBoundary, &start, &end),
+                 text.mid(word_start, word_end - word_start));
+        QCOMPARE(start, word_start);
+        QCOMPARE(end, word_end);
+      }
+      // Either of the caret's two places at the part's end is the gap.
+      Place(gap.boundary);
+      QCOMPARE(reading->cursorPosition(), gap.offset);
+      Place(gap.boundary - 1);
+      QCOMPARE(reading->cursorPosition(), gap.offset);
+    }
+    if (!looked.empty()) {
+      // The caret placed by assistive technology is where a letter goes.
+      reading->setCursorPosition(looked.front().offset + 1);
+      QTest::keyClick(memo_.get(), 'Q');
+      QCOMPARE(OwnText(), QString(text).insert(looked.front().offset + 1, u'Q'));
+    }
   }
 };
 

@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QTextBoundaryFinder>
 #include <QTimer>
 
 #include "passport/cp1251.h"
@@ -167,4 +168,59 @@ QByteArray WindowDriver::FileOf(const passport::WorkPassport& passport) {
   MemoryLayer layer;
   passport::WritePassportFile(passport, layer);
   return layer.bytes;
+}
+
+namespace {
+
+bool ToolkitNeverAnswers(const QString& text, int offset, QAccessible::TextBoundaryType boundary) {
+  if (boundary != QAccessible::WordBoundary && boundary != QAccessible::SentenceBoundary) {
+    return false;
+  }
+  if (offset == -1) offset = static_cast<int>(text.size());
+  if (offset != 0 && offset != text.size()) return false;
+  QTextBoundaryFinder finder(boundary == QAccessible::WordBoundary ? QTextBoundaryFinder::Word
+                                                                   : QTextBoundaryFinder::Sentence,
+                             text);
+  finder.setPosition(offset);
+  const bool item = (finder.boundaryReasons() &
+                     (QTextBoundaryFinder::StartOfItem | QTextBoundaryFinder::EndOfItem)) != 0;
+  return offset == text.size() ? item : !item;
+}
+
+}  // namespace
+
+QString FirstOtherAnswer(QAccessibleTextInterface* asked, QAccessibleTextInterface* reference,
+                         const QString& text, const QList<int>& offsets,
+                         const QList<QAccessible::TextBoundaryType>& boundaries) {
+  for (QAccessible::TextBoundaryType boundary : boundaries) {
+    for (int place = 0; place < 3; ++place) {
+      for (int offset : offsets) {
+        if (place == 1 && ToolkitNeverAnswers(text, offset, boundary)) continue;
+        const auto ask = [&](QAccessibleTextInterface* interface, int* start, int* end) {
+          if (place == 0) return interface->textBeforeOffset(offset, boundary, start, end);
+          if (place == 1) return interface->textAtOffset(offset, boundary, start, end);
+          return interface->textAfterOffset(offset, boundary, start, end);
+        };
+        int start = -9, end = -9, reference_start = -9, reference_end = -9;
+        const QString item = ask(asked, &start, &end);
+        const QString reference_item = ask(reference, &reference_start, &reference_end);
+        if (item != reference_item || start != reference_start || end != reference_end) {
+          return QStringLiteral(
+                     "boundary %1, %2 offset %3: [%4] %5-%6, the toolkit's box [%7] %8-%9")
+              .arg(boundary)
+              .arg(place == 0   ? "before"
+                   : place == 1 ? "at"
+                                : "after")
+              .arg(offset)
+              .arg(item.left(40))
+              .arg(start)
+              .arg(end)
+              .arg(reference_item.left(40))
+              .arg(reference_start)
+              .arg(reference_end);
+        }
+      }
+    }
+  }
+  return {};
 }

@@ -3,6 +3,8 @@
 #ifndef QT_TEST_SUPPORT_H_
 #define QT_TEST_SUPPORT_H_
 
+#include <QAccessible>
+#include <QList>
 #include <QMessageBox>
 #include <QString>
 #include <QTemporaryDir>
@@ -122,6 +124,16 @@ class WindowDriver {
   std::unique_ptr<TForm1> form_;
   bool active_ = false;
 };
+
+/// The first question of assistive technology, of each kind in |boundaries|
+/// before, at and after each of |offsets|, that |asked| answers otherwise
+/// than |reference| (the toolkit's own box holding |text|), said in a line;
+/// empty when they agree. The questions that the toolkit's own never
+/// answers (Qt 6.4: the word or sentence at the text's end where an item
+/// ends there, or at its start where none starts there) are left out.
+QString FirstOtherAnswer(QAccessibleTextInterface* asked, QAccessibleTextInterface* reference,
+                         const QString& text, const QList<int>& offsets,
+                         const QList<QAccessible::TextBoundaryType>& boundaries);
 
 /// Runs the Qt test class |TestClass| inside the program's application object.
 #define PASSPORT_TEST_MAIN(TestClass)       \
