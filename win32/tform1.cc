@@ -263,6 +263,9 @@ void TForm1::MakeControl(std::size_t index) {
     }
     case Kind::kEdit:
     case Kind::kMemo:
+      // A box takes text of any length: without this Windows stops it at
+      // 32 767 characters and Wine at 30 000, and cuts a longer paste.
+      ::SendMessageW(control.window, EM_SETLIMITTEXT, 0, 0);
       GuardTextInput(control.window);
       break;
     default:
