@@ -481,6 +481,7 @@ void Behaviour(Control control, bool memo) {
   way("guard_wm_paste_refused", [&] { SendMessageW(h, WM_PASTE, 0, 0); });
   way("guard_typed_letter", [&] { box.Press('Q'); });
   way("guard_ime_char", [&] { SendMessageW(h, WM_IME_CHAR, 0x439, 1); });
+  way("guard_wm_settext", [&] { SendMessageW(h, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(L"S")); });
   way("guard_em_replacesel",
       [&] { SendMessageW(h, EM_REPLACESEL, TRUE, reinterpret_cast<LPARAM>(L"R")); });
   RemoveWindowSubclass(h, RecordProc, 1);
