@@ -40,6 +40,7 @@
 #include <string_view>
 #include <vector>
 
+#include "bench/shaped_text.h"
 #include "passport/passport.h"
 #include "qt/application.h"
 #include "qt/tform1.h"
@@ -530,38 +531,6 @@ int Large(int mib) {
   return file_ok ? 0 : 1;
 }
 
-// Text of |bytes| characters (one byte each in Windows-1251) in one of four
-// shapes: one line or lines of 40 to 120 characters, each with blanks
-// between words or none at all.
-QString ShapedText(std::size_t bytes, bool blanks, bool lines) {
-  // Letters and digits only: a hyphen or a stop would let a line break there.
-  static const char16_t kLetters[] = u"абвгдеёжзийклмнопрстуфхцчшщъыьэюяABCDEFGHxyz0123456789";
-  QString text;
-  text.reserve(static_cast<qsizetype>(bytes) + 2);
-  std::uint32_t random = 4711;
-  const auto next = [&random] { return (random = random * 1103515245u + 12345u) >> 16; };
-  std::size_t line_left = 40 + next() % 81;
-  std::size_t word_left = 2 + next() % 10;
-  while (static_cast<std::size_t>(text.size()) < bytes) {
-    if (lines && line_left == 0) {
-      text += u"\r\n";
-      line_left = 40 + next() % 81;
-      continue;
-    }
-    if (blanks && word_left == 0) {
-      text += u' ';
-      word_left = 2 + next() % 10;
-    } else {
-      text += QChar(kLetters[next() % (std::size(kLetters) - 1)]);
-      --word_left;
-    }
-    --line_left;
-  }
-  text.truncate(static_cast<qsizetype>(bytes));
-  if (text.endsWith(u'\r')) text.back() = u'.';
-  return text;
-}
-
 double Milliseconds(Clock::duration d) {
   return std::chrono::duration<double, std::milli>(d).count();
 }
@@ -581,7 +550,8 @@ int Text(const std::string& box, double mib, const std::string& shape) {
   window.Settle();
   BoxRecorder boxes;
 
-  const QString text = ShapedText(static_cast<std::size_t>(mib * (1 << 20)), blanks, lines);
+  const QString text = QString::fromStdU16String(
+      bench::ShapedText(static_cast<std::size_t>(mib * (1 << 20)), blanks, lines));
   // A single-line box keeps the first line of what is pasted.
   const QString kept =
       box == "memo" ? text : text.left(text.indexOf(u'\r') < 0 ? text.size() : text.indexOf(u'\r'));

@@ -282,7 +282,9 @@ LRESULT CALLBACK GuardProc(HWND edit, UINT message, WPARAM w, LPARAM l, UINT_PTR
 }  // namespace
 
 void GuardTextInput(HWND edit) {
-  // Every box takes text of any length: 0 is the control's largest limit.
+  // Every box takes text of any length: without this Windows stops it at
+  // 32 767 characters and Wine at 30 000, and cuts a longer paste; 0 is the
+  // control's largest limit.
   ::SendMessageW(edit, EM_SETLIMITTEXT, 0, 0);
   ::SetWindowSubclass(edit, &GuardProc, kGuardId, reinterpret_cast<DWORD_PTR>(new Guarded));
 }
