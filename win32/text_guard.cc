@@ -191,6 +191,13 @@ LRESULT CALLBACK GuardProc(HWND edit, UINT message, WPARAM w, LPARAM l, UINT_PTR
                             w == VK_NUMLOCK || w == VK_SCROLL;
       NoteBalloon::After(edit,
                          modifier ? input::UserAction::kModifierKey : input::UserAction::kKey);
+      // Shift+Insert pastes too, and Wine's edit control does it without
+      // asking itself for WM_PASTE: the paste goes through the guard here.
+      if (message == WM_KEYDOWN && w == VK_INSERT && (::GetKeyState(VK_SHIFT) & 0x8000) != 0 &&
+          (::GetKeyState(VK_CONTROL) & 0x8000) == 0) {
+        ::SendMessageW(edit, WM_PASTE, 0, 0);
+        return 0;
+      }
       break;
     }
     case WM_LBUTTONDOWN:

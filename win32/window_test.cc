@@ -1302,6 +1302,73 @@ TEST_F(WindowTest, BoxesKeepLongTextsWholeInTheFile) {
             std::string::npos);
 }
 
+// The other ways a user pastes, Shift+Insert and the box's own context
+// menu, go through the same guard as Ctrl+V.
+struct PasteWay {
+  const char* what;
+  std::function<void(HWND)> paste;
+};
+
+// Chooses Paste in the menu that shows now, from inside its own loop: a
+// key a tick, as a user moves down it, until Paste is the item lit.
+void CALLBACK ChoosePaste(HWND, UINT, UINT_PTR timer, DWORD) {
+  static int steps = 0;
+  const HWND menu = ::FindWindowW(L"#32768", nullptr);
+  if (menu == nullptr || !::IsWindowVisible(menu)) return;  // not yet: the next tick
+  const auto items = reinterpret_cast<HMENU>(::SendMessageW(menu, 0x01E1 /* MN_GETHMENU */, 0, 0));
+  for (int i = 0; i < ::GetMenuItemCount(items); ++i) {
+    if ((::GetMenuState(items, static_cast<UINT>(i), MF_BYPOSITION) & MF_HILITE) != 0 &&
+        ::GetMenuItemID(items, i) == WM_PASTE) {
+      ::KillTimer(nullptr, timer);
+      steps = 0;
+      ::PostMessageW(menu, WM_KEYDOWN, VK_RETURN, 0);
+      return;
+    }
+  }
+  if (++steps > 12) {
+    ::KillTimer(nullptr, timer);
+    steps = 0;
+    ::PostMessageW(menu, WM_KEYDOWN, VK_ESCAPE, 0);
+    return;
+  }
+  ::PostMessageW(menu, WM_KEYDOWN, VK_DOWN, 0);
+}
+
+TEST_F(WindowTest, EveryWayOfPastingGoesThroughTheGuard) {
+  const PasteWay ways[] = {
+      {"Ctrl+V",
+       [](HWND box) {
+         ::SetFocus(box);
+         ::PostMessageW(box, WM_CHAR, 0x16, 1);
+         Pump();
+       }},
+      {"Shift+Insert",
+       [](HWND box) {
+         ::SetFocus(box);
+         Press(VK_INSERT, false, true);
+       }},
+      {"the context menu",
+       [](HWND box) {
+         ::SetFocus(box);
+         ::SetTimer(nullptr, 0, 20, &ChoosePaste);
+         RECT place;
+         ::GetWindowRect(box, &place);
+         ::SendMessageW(box, WM_CONTEXTMENU, reinterpret_cast<WPARAM>(box),
+                        MAKELPARAM(place.left + 5, place.top + 5));
+         Pump();
+       }},
+  };
+  for (const PasteWay& way : ways) {
+    SCOPED_TRACE(way.what);
+    TearDown();
+    SetUp();
+    ASSERT_TRUE(PutOnClipboard(u"Сол\u200Bнце\nи луна"));
+    way.paste(H("Title"));
+    EXPECT_EQ(Text("Title"), u"Солнце и луна");
+    EXPECT_FALSE(ShownBalloon().text.empty());
+  }
+}
+
 // A paste of nothing the box can hold changes nothing, also after the text
 // was replaced by a program.
 TEST_F(WindowTest, ARefusedPasteKeepsWhatTheBoxHolds) {
