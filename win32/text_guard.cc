@@ -12,14 +12,6 @@
 
 namespace {
 
-constexpr UINT_PTR kGuardId = 1;
-
-// What the guard keeps of each box between messages.
-struct Guarded {
-  // The first half of a character outside the basic plane, typed.
-  wchar_t pending_high = 0;
-};
-
 bool IsHigh(wchar_t c) { return c >= 0xD800 && c <= 0xDBFF; }
 bool IsLow(wchar_t c) { return c >= 0xDC00 && c <= 0xDFFF; }
 
@@ -123,8 +115,8 @@ void Tell(HWND edit, const input::Entry& entry) {
 }
 
 // Puts what the policy took in place of the selection, as one undoable
-// step, past the guard.
-void Put(HWND edit, const input::Entry& entry) {
+// step, past the guard: straight to the edit control's own procedure.
+void Put(HWND edit, WNDPROC original, const input::Entry& entry) {
   if (entry.takes_before) {
     DWORD start = 0, end = 0;
     ::SendMessageW(edit, EM_GETSEL, reinterpret_cast<WPARAM>(&start),
@@ -132,7 +124,7 @@ void Put(HWND edit, const input::Entry& entry) {
     ::SendMessageW(edit, EM_SETSEL, start - 1, end);
   }
   const std::wstring text = win::Wide(entry.text);
-  ::DefSubclassProc(edit, EM_REPLACESEL, TRUE, reinterpret_cast<LPARAM>(text.c_str()));
+  ::CallWindowProcW(original, edit, EM_REPLACESEL, TRUE, reinterpret_cast<LPARAM>(text.c_str()));
 }
 
 // What a paste would put in: the clipboard's Unicode text.
@@ -173,17 +165,28 @@ void CancelComposition(HWND edit) {
 // A typed text the box takes as it came goes on to the edit control;
 // anything else the guard puts in itself, or nothing. True when the edit
 // control is to handle the message as it is.
-bool TakeTyped(HWND edit, std::wstring_view typed, input::Arrival arrival) {
+bool TakeTyped(HWND edit, WNDPROC original, std::wstring_view typed, input::Arrival arrival) {
   if (BoxTakes(win::Utf16(typed))) return true;
   const input::Entry entry = Judge(edit, typed, arrival);
   Tell(edit, entry);
-  if (!entry.refused) Put(edit, entry);
+  if (!entry.refused) Put(edit, original, entry);
   return false;
 }
 
-LRESULT CALLBACK GuardProc(HWND edit, UINT message, WPARAM w, LPARAM l, UINT_PTR /*id*/,
-                           DWORD_PTR data) {
-  auto& guarded = *reinterpret_cast<Guarded*>(data);
+}  // namespace
+
+TextGuard::TextGuard(HWND edit, WNDPROC original) : edit_(edit), original_(original) {
+  // Every box takes text of any length: without this Windows stops it at
+  // 32 767 characters and Wine at 30 000, and cuts a longer paste; 0 is the
+  // control's largest limit.
+  ::CallWindowProcW(original_, edit_, EM_SETLIMITTEXT, 0, 0);
+}
+
+TextGuard::~TextGuard() { NoteBalloon::After(edit_, input::UserAction::kWindowLeaves); }
+
+bool TextGuard::Handle(UINT message, WPARAM w, LPARAM l, LRESULT& result) {
+  const HWND edit = edit_;
+  result = 0;
   switch (message) {
     case WM_KEYDOWN:
     case WM_SYSKEYDOWN: {
@@ -196,7 +199,7 @@ LRESULT CALLBACK GuardProc(HWND edit, UINT message, WPARAM w, LPARAM l, UINT_PTR
       if (message == WM_KEYDOWN && w == VK_INSERT && (::GetKeyState(VK_SHIFT) & 0x8000) != 0 &&
           (::GetKeyState(VK_CONTROL) & 0x8000) == 0) {
         ::SendMessageW(edit, WM_PASTE, 0, 0);
-        return 0;
+        return true;
       }
       break;
     }
@@ -214,25 +217,25 @@ LRESULT CALLBACK GuardProc(HWND edit, UINT message, WPARAM w, LPARAM l, UINT_PTR
       // NUL is no command: the policy judges it.
       const auto typed = static_cast<wchar_t>(w);
       if (IsHigh(typed)) {
-        guarded.pending_high = typed;
-        return 0;
+        pending_high_ = typed;
+        return true;
       }
-      const wchar_t high = std::exchange(guarded.pending_high, 0);
+      const wchar_t high = std::exchange(pending_high_, 0);
       if (IsLow(typed) && high != 0) {
         const wchar_t pair[] = {high, typed};
-        TakeTyped(edit, std::wstring_view(pair, 2), input::Arrival::kTyped);
-        return 0;
+        TakeTyped(edit, original_, std::wstring_view(pair, 2), input::Arrival::kTyped);
+        return true;
       }
       if ((typed >= L' ' || typed == L'\0') &&
-          !TakeTyped(edit, std::wstring_view(&typed, 1), input::Arrival::kTyped)) {
-        return 0;
+          !TakeTyped(edit, original_, std::wstring_view(&typed, 1), input::Arrival::kTyped)) {
+        return true;
       }
       break;
     }
     case WM_IME_CHAR: {
       const auto typed = static_cast<wchar_t>(w);
-      if (!TakeTyped(edit, std::wstring_view(&typed, 1), input::Arrival::kInputMethod)) {
-        return 0;
+      if (!TakeTyped(edit, original_, std::wstring_view(&typed, 1), input::Arrival::kInputMethod)) {
+        return true;
       }
       break;
     }
@@ -240,11 +243,11 @@ LRESULT CALLBACK GuardProc(HWND edit, UINT message, WPARAM w, LPARAM l, UINT_PTR
       // An input method hands the edit control its result itself, past
       // WM_CHAR: it is judged here, whole.
       if ((l & GCS_RESULTSTR) == 0) break;
-      const std::wstring result = CompositionResult(edit);
-      if (result.empty() || BoxTakes(win::Utf16(result))) break;
+      const std::wstring committed = CompositionResult(edit);
+      if (committed.empty() || BoxTakes(win::Utf16(committed))) break;
       CancelComposition(edit);
-      TakeTyped(edit, result, input::Arrival::kInputMethod);
-      return 0;
+      TakeTyped(edit, original_, committed, input::Arrival::kInputMethod);
+      return true;
     }
     case WM_PASTE: {
       const std::wstring pasted = ClipboardText(edit);
@@ -252,8 +255,8 @@ LRESULT CALLBACK GuardProc(HWND edit, UINT message, WPARAM w, LPARAM l, UINT_PTR
       // What the policy leaves as it is, the edit control pastes itself.
       if (Unchanged(entry, pasted)) break;
       Tell(edit, entry);
-      if (!entry.refused) Put(edit, entry);
-      return 0;
+      if (!entry.refused) Put(edit, original_, entry);
+      return true;
     }
     case WM_SETTEXT: {
       const auto* text = reinterpret_cast<const wchar_t*>(l);
@@ -262,9 +265,11 @@ LRESULT CALLBACK GuardProc(HWND edit, UINT message, WPARAM w, LPARAM l, UINT_PTR
       const input::Entry entry = input::Admit(utf16, input::Arrival::kAssistive, BoxOf(edit));
       if (Unchanged(entry, text)) break;
       Tell(edit, entry);
-      if (entry.refused) return FALSE;
+      if (entry.refused) return true;  // FALSE: nothing was set
       const std::wstring taken = win::Wide(entry.text);
-      return ::DefSubclassProc(edit, message, w, reinterpret_cast<LPARAM>(taken.c_str()));
+      result =
+          ::CallWindowProcW(original_, edit, message, w, reinterpret_cast<LPARAM>(taken.c_str()));
+      return true;
     }
     case EM_REPLACESEL: {
       const auto* text = reinterpret_cast<const wchar_t*>(l);
@@ -272,26 +277,11 @@ LRESULT CALLBACK GuardProc(HWND edit, UINT message, WPARAM w, LPARAM l, UINT_PTR
       const input::Entry entry = Judge(edit, text, input::Arrival::kAssistive);
       if (Unchanged(entry, text)) break;
       Tell(edit, entry);
-      if (!entry.refused) Put(edit, entry);
-      return 0;
+      if (!entry.refused) Put(edit, original_, entry);
+      return true;
     }
-    case WM_NCDESTROY:
-      NoteBalloon::After(edit, input::UserAction::kWindowLeaves);
-      ::RemoveWindowSubclass(edit, &GuardProc, kGuardId);
-      delete &guarded;
-      break;
     default:
       break;
   }
-  return ::DefSubclassProc(edit, message, w, l);
-}
-
-}  // namespace
-
-void GuardTextInput(HWND edit) {
-  // Every box takes text of any length: without this Windows stops it at
-  // 32 767 characters and Wine at 30 000, and cuts a longer paste; 0 is the
-  // control's largest limit.
-  ::SendMessageW(edit, EM_SETLIMITTEXT, 0, 0);
-  ::SetWindowSubclass(edit, &GuardProc, kGuardId, reinterpret_cast<DWORD_PTR>(new Guarded));
+  return false;
 }

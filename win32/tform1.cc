@@ -19,7 +19,6 @@ constexpr wchar_t kFormClass[] = L"TForm1";
 constexpr wchar_t kContainerClass[] = L"TPassportContainer";
 constexpr wchar_t kImageClass[] = L"TPassportImage";
 constexpr int kFirstControlId = 100;
-constexpr UINT_PTR kViewId = 2;
 
 using form::Kind;
 
@@ -198,11 +197,7 @@ TForm1::TForm1(HWND owner, int dpi) {
     // focused control is scrolled into view; and the wheel over a control
     // scrolls the window unless the control scrolls with it itself.
     for (const Built& control : controls_) {
-      const Kind kind = control.description->kind;
-      if (kind == Kind::kEdit || kind == Kind::kMemo || kind == Kind::kRadioButton ||
-          kind == Kind::kCheckBox || kind == Kind::kButton || kind == Kind::kPageControl) {
-        ::SetWindowSubclass(control.window, &ViewProc, kViewId, 0);
-      }
+      if (rules::TakesFocus(control.description->kind)) Hook(control);
     }
     Annotate(*this);
   } catch (...) {
@@ -296,24 +291,27 @@ void TForm1::MakeControl(std::size_t index) {
   DWORD style = kind.style;
   // Pages show when they are selected; everything else as described.
   if (c.visible && c.kind != Kind::kPage) style |= WS_VISIBLE;
+  const HFONT font = FontFor(c.font);
+  const std::wstring caption = win::Wide(c.caption);
+  // A label sizes itself to its caption: made at that size at once, since
+  // under Wine every later move of a window is a round trip to its server.
+  const SIZE size =
+      c.kind == Kind::kLabel ? CaptionSize(caption, font) : SIZE{Scaled(c.width), Scaled(c.height)};
   control.window =
-      ::CreateWindowExW(kind.ex_style, kind.window_class, win::Wide(c.caption).c_str(), style,
-                        Scaled(c.left), Scaled(c.top), Scaled(c.width), Scaled(c.height), parent,
+      ::CreateWindowExW(kind.ex_style, kind.window_class, caption.c_str(), style, Scaled(c.left),
+                        Scaled(c.top), size.cx, size.cy, parent,
                         reinterpret_cast<HMENU>(static_cast<INT_PTR>(kFirstControlId + index)),
                         ::GetModuleHandleW(nullptr), nullptr);
   if (control.window == nullptr) {
     throw std::runtime_error("Cannot create the control " + std::string(c.name));
   }
-  const HFONT font = FontFor(c.font);
   ::SendMessageW(control.window, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
   switch (c.kind) {
-    case Kind::kLabel: {
-      // A label sizes itself to its caption and lies beneath the controls.
-      const SIZE size = CaptionSize(control.window, font);
-      ::SetWindowPos(control.window, HWND_BOTTOM, 0, 0, size.cx, size.cy,
-                     SWP_NOMOVE | SWP_NOACTIVATE);
+    case Kind::kLabel:
+      // Labels lie beneath the controls of their container.
+      ::SetWindowPos(control.window, HWND_BOTTOM, 0, 0, 0, 0,
+                     SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
       break;
-    }
     case Kind::kImage:
       ::SetWindowPos(control.window, HWND_BOTTOM, 0, 0, 0, 0,
                      SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
@@ -321,22 +319,19 @@ void TForm1::MakeControl(std::size_t index) {
     case Kind::kPage: {
       TCITEMW item{};
       item.mask = TCIF_TEXT;
-      std::wstring caption = win::Wide(c.caption);
-      item.pszText = caption.data();
+      std::wstring tab = caption;
+      item.pszText = tab.data();
       const HWND tabs = parent;
       const auto at = ::SendMessageW(tabs, TCM_GETITEMCOUNT, 0, 0);
       ::SendMessageW(tabs, TCM_INSERTITEMW, static_cast<WPARAM>(at),
                      reinterpret_cast<LPARAM>(&item));
       break;
     }
-    case Kind::kEdit:
-    case Kind::kMemo:
-      GuardTextInput(control.window);
-      break;
     default:
       break;
   }
-  // A later control lies on top of an earlier one it overlaps.
+  // A later control lies on top of an earlier one it overlaps; Windows puts
+  // a new child window beneath its siblings.
   if (c.kind != Kind::kLabel && c.kind != Kind::kImage) {
     ::SetWindowPos(control.window, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
   }
@@ -730,17 +725,36 @@ LRESULT CALLBACK TForm1::FormProc(HWND window, UINT message, WPARAM w, LPARAM l)
 // Every control that takes the focus: once it has it, it is scrolled into
 // view; the wheel turned over it scrolls the window, as few of the standard
 // controls pass it on themselves.
-LRESULT CALLBACK TForm1::ViewProc(HWND window, UINT message, WPARAM w, LPARAM l, UINT_PTR /*id*/,
-                                  DWORD_PTR /*data*/) {
+void TForm1::Hook(const Built& control) {
+  // The old way of putting a procedure in front of a control's own: the
+  // common controls' subclasses look the chain up in the window's
+  // properties at every message, a round trip to the server under Wine.
+  auto* hooked = new Hooked{};
+  hooked->original = reinterpret_cast<WNDPROC>(::GetWindowLongPtrW(control.window, GWLP_WNDPROC));
+  const Kind kind = control.description->kind;
+  if (kind == Kind::kEdit || kind == Kind::kMemo) {
+    hooked->guard = std::make_unique<TextGuard>(control.window, hooked->original);
+  }
+  ::SetWindowLongPtrW(control.window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(hooked));
+  ::SetWindowLongPtrW(control.window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&ControlProc));
+}
+
+LRESULT CALLBACK TForm1::ControlProc(HWND window, UINT message, WPARAM w, LPARAM l) {
+  auto* hooked = reinterpret_cast<Hooked*>(::GetWindowLongPtrW(window, GWLP_USERDATA));
   if ((message == WM_MOUSEWHEEL || message == WM_MOUSEHWHEEL) && Form1 != nullptr &&
       Form1->Wheel(message, w, window)) {
     return 0;
   }
-  const LRESULT result = ::DefSubclassProc(window, message, w, l);
+  LRESULT result = 0;
+  if (hooked->guard == nullptr || !hooked->guard->Handle(message, w, l, result)) {
+    result = ::CallWindowProcW(hooked->original, window, message, w, l);
+  }
   if (message == WM_SETFOCUS && Form1 != nullptr && Form1->ComponentOf(window) != nullptr) {
     Form1->ShowInView(window);
   } else if (message == WM_NCDESTROY) {
-    ::RemoveWindowSubclass(window, &ViewProc, kViewId);
+    ::SetWindowLongPtrW(window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(hooked->original));
+    ::SetWindowLongPtrW(window, GWLP_USERDATA, 0);
+    delete hooked;
   }
   return result;
 }

@@ -4,12 +4,14 @@
 #define WIN32_TFORM1_H_
 
 #include <array>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "passport/save_command.h"
 #include "win32/handles.h"
+#include "win32/text_guard.h"
 #include "window/form_description.h"
 #include "window/window_rules.h"
 
@@ -80,13 +82,18 @@ class TForm1 final : public passport::WindowOperations {
   static LRESULT CALLBACK FormProc(HWND window, UINT message, WPARAM w, LPARAM l);
   static LRESULT CALLBACK ContainerProc(HWND window, UINT message, WPARAM w, LPARAM l);
   static LRESULT CALLBACK ImageProc(HWND window, UINT message, WPARAM w, LPARAM l);
-  static LRESULT CALLBACK ViewProc(HWND window, UINT message, WPARAM w, LPARAM l, UINT_PTR id,
-                                   DWORD_PTR data);
+  static LRESULT CALLBACK ControlProc(HWND window, UINT message, WPARAM w, LPARAM l);
 
  private:
   struct Built {
     const form::Component* description;
     HWND window;
+  };
+  // What stands in front of a control's own procedure: the window's view of
+  // it, and for a box its guard.
+  struct Hooked {
+    WNDPROC original = nullptr;
+    std::unique_ptr<TextGuard> guard;
   };
 
   LRESULT HandleFormMessage(HWND window, UINT message, WPARAM w, LPARAM l);
@@ -108,6 +115,8 @@ class TForm1 final : public passport::WindowOperations {
   // Moves the focus to |c|, by Tab or not.
   void FocusControl(const form::Component& c, bool by_tab);
   void UpdateRadioTabStops();
+  // Puts ControlProc in front of |control|'s own procedure.
+  static void Hook(const Built& control);
 
   win::Window window_;
   std::array<win::Font, 5> fonts_;
