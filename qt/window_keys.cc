@@ -55,15 +55,20 @@ bool IsArrow(rules::Key key) {
 }  // namespace
 
 FormControls::FormControls(QWidget* client_area) {
+  // One walk over the window's widgets, not a search of the whole tree for
+  // each of the description's names: this runs at every start.
   const auto components = form::Components();
-  widgets_.reserve(components.size());
+  widgets_.assign(components.size(), nullptr);
+  for (QWidget* widget : client_area->findChildren<QWidget*>()) {
+    const QByteArray name = widget->objectName().toLatin1();
+    if (const form::Component* c = form::Find(std::string_view(name.constData(), name.size()))) {
+      widgets_[rules::IndexOf(*c)] = widget;
+    }
+  }
   for (const form::Component& c : components) {
-    QWidget* widget = client_area->findChild<QWidget*>(
-        QString::fromLatin1(c.name.data(), static_cast<qsizetype>(c.name.size())));
-    if (widget == nullptr) {
+    if (widgets_[rules::IndexOf(c)] == nullptr) {
       throw std::runtime_error("The window has no control " + std::string(c.name));
     }
-    widgets_.push_back(widget);
   }
   pages_ = qobject_cast<QTabWidget*>(Widget(*form::Find("PageControl1")));
 }
