@@ -552,9 +552,10 @@ int Text(const std::string& box, double mib, const std::string& shape) {
 
   const QString text = QString::fromStdU16String(
       bench::ShapedText(static_cast<std::size_t>(mib * (1 << 20)), blanks, lines));
-  // A single-line box keeps the first line of what is pasted.
-  const QString kept =
-      box == "memo" ? text : text.left(text.indexOf(u'\r') < 0 ? text.size() : text.indexOf(u'\r'));
+  // A single-line box joins the lines pasted into it by one blank each: the
+  // shaped text has no empty line and no break at either end.
+  QString kept = text;
+  if (box != "memo") kept.replace(QStringLiteral("\r\n"), QStringLiteral(" "));
   const std::string kept_bytes = Cp1251(kept.toUtf8().toStdString());
   const std::string expected = ExpectedFile(input, &kept_bytes, control.toStdString());
 
