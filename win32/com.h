@@ -30,15 +30,19 @@ class ComPtr {
 /// COM for this thread while the value lives, when this call started it.
 class ComScope {
  public:
-  ComScope() : started_(SUCCEEDED(::CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED))) {}
+  ComScope() : result_(::CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED)) {}
   ComScope(const ComScope&) = delete;
   ComScope& operator=(const ComScope&) = delete;
   ~ComScope() {
-    if (started_) ::CoUninitialize();
+    if (SUCCEEDED(result_)) ::CoUninitialize();
   }
+  /// Whether the thread has COM: a thread already in the other model has it.
+  bool ready() const { return SUCCEEDED(result_) || result_ == RPC_E_CHANGED_MODE; }
+  /// What starting it answered.
+  HRESULT result() const { return result_; }
 
  private:
-  bool started_;
+  HRESULT result_;
 };
 
 }  // namespace win

@@ -10,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "passport/cp1251.h"
 #include "window/accessible_cases.h"
 #include "window/form_description.h"
 
@@ -59,21 +60,10 @@ std::u16string_view WithoutSectionNumber(std::u16string_view caption) {
   return caption.substr(end + 1);
 }
 
+// The window's words are all the code page's: through it, as UTF-8 for a
+// failure's message.
 std::string Utf8(std::u16string_view text) {
-  std::string out;
-  for (const char16_t ch : text) {
-    if (ch < 0x80) {
-      out.push_back(static_cast<char>(ch));
-    } else if (ch < 0x800) {
-      out.push_back(static_cast<char>(0xC0 | (ch >> 6)));
-      out.push_back(static_cast<char>(0x80 | (ch & 0x3F)));
-    } else {
-      out.push_back(static_cast<char>(0xE0 | (ch >> 12)));
-      out.push_back(static_cast<char>(0x80 | ((ch >> 6) & 0x3F)));
-      out.push_back(static_cast<char>(0x80 | (ch & 0x3F)));
-    }
-  }
-  return out;
+  return passport::cp1251::ToUtf8(passport::cp1251::FromUtf16(text).value_or("?"));
 }
 
 TEST(AccessibleNamesTest, EveryBoxHasALabelBesideItAndAName) {

@@ -6,51 +6,22 @@
 
 #include <utility>
 
+#include "win32/com.h"
+
 namespace installer {
 namespace {
 
-// One COM interface pointer, released on every way out.
+using win::ComScope;
 template <typename Interface>
-class Com {
- public:
-  Com() = default;
-  Com(const Com&) = delete;
-  Com& operator=(const Com&) = delete;
-  ~Com() {
-    if (pointer_ != nullptr) pointer_->Release();
-  }
-  Interface* operator->() const { return pointer_; }
-  Interface* get() const { return pointer_; }
-  void** out() { return reinterpret_cast<void**>(&pointer_); }
-
- private:
-  Interface* pointer_ = nullptr;
-};
-
-// COM for this thread for as long as it lives, if it was not there already.
-class ComScope {
- public:
-  ComScope() : result_(::CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED)) {}
-  ComScope(const ComScope&) = delete;
-  ComScope& operator=(const ComScope&) = delete;
-  ~ComScope() {
-    if (SUCCEEDED(result_)) ::CoUninitialize();
-  }
-  // A thread already in the other model still has COM.
-  bool ready() const { return SUCCEEDED(result_) || result_ == RPC_E_CHANGED_MODE; }
-  HRESULT result() const { return result_; }
-
- private:
-  HRESULT result_;
-};
+using Com = win::ComPtr<Interface>;
 
 // The shell link in the file |link|, loaded with |mode|.
 HRESULT LoadLink(const std::wstring& link, DWORD mode, Com<IShellLinkW>& shell_link,
                  Com<IPersistFile>& file) {
   HRESULT result = ::CoCreateInstance(CLSID_ShellLink, nullptr, CLSCTX_INPROC_SERVER,
-                                      IID_IShellLinkW, shell_link.out());
+                                      IID_IShellLinkW, shell_link.out_void());
   if (FAILED(result)) return result;
-  result = shell_link->QueryInterface(IID_IPersistFile, file.out());
+  result = shell_link->QueryInterface(IID_IPersistFile, file.out_void());
   if (FAILED(result)) return result;
   return file->Load(link.c_str(), mode);
 }
