@@ -155,11 +155,10 @@ TForm1::TForm1(QWidget* parent) try : QWidget(parent), ui_(std::make_unique<Ui::
     FitLabels(page, ui_->Image1);
   });
   ui_->PageControl1->currentWidget()->setProperty(kLabelsFitted, true);
-  // The window's keys follow its rules, on every control that takes the
-  // focus; the toolkit's own focus chain is never walked.
+  // The window's keys follow its rules, whichever control has the focus;
+  // the toolkit's own focus chain is never walked.
   controls_ = std::make_unique<FormControls>(ui_->ClientArea);
   keys_ = new WindowKeys(*controls_, this);
-  for (const form::Component* c : rules::FocusWalk()) keys_->Attach(controls_->Widget(*c));
   // The description's red on a dark theme's grey is hardly legible.
   KeepCaptionReadable(ui_->Button1);
 
@@ -177,6 +176,9 @@ TForm1::TForm1(QWidget* parent) try : QWidget(parent), ui_(std::make_unique<Ui::
 }
 
 TForm1::~TForm1() {
+  // The keys' filter goes before the controls it reads.
+  delete keys_;
+  keys_ = nullptr;
   if (Form1 == this) Form1 = nullptr;
 }
 

@@ -54,36 +54,40 @@ bool IsArrow(rules::Key key) {
 
 }  // namespace
 
-FormControls::FormControls(QWidget* client_area) {
+const std::vector<QWidget*>& FormControls::Widgets() const {
+  if (!widgets_.empty()) return widgets_;
   // One walk over the window's widgets, not a search of the whole tree for
-  // each of the description's names: this runs at every start.
+  // each of the description's names.
   const auto components = form::Components();
-  widgets_.assign(components.size(), nullptr);
-  for (QWidget* widget : client_area->findChildren<QWidget*>()) {
+  std::vector<QWidget*> found(components.size(), nullptr);
+  for (QWidget* widget : client_area_->findChildren<QWidget*>()) {
     const QByteArray name = widget->objectName().toLatin1();
+    if (name.isEmpty() || name.startsWith("qt_")) continue;  // parts of a control
     if (const form::Component* c = form::Find(std::string_view(name.constData(), name.size()))) {
-      widgets_[rules::IndexOf(*c)] = widget;
+      found[rules::IndexOf(*c)] = widget;
     }
   }
   for (const form::Component& c : components) {
-    if (widgets_[rules::IndexOf(c)] == nullptr) {
+    if (found[rules::IndexOf(c)] == nullptr) {
       throw std::runtime_error("The window has no control " + std::string(c.name));
     }
   }
-  pages_ = qobject_cast<QTabWidget*>(Widget(*form::Find("PageControl1")));
+  widgets_ = std::move(found);
+  return widgets_;
 }
 
 QWidget* FormControls::Widget(const form::Component& c) const {
-  return widgets_[rules::IndexOf(c)];
+  return Widgets()[rules::IndexOf(c)];
 }
 
 const form::Component* FormControls::ComponentOf(const QWidget* widget) const {
   const auto components = form::Components();
   // A control's focus may sit in a part of it, such as the page control's
   // row of tabs: the nearest control that takes the focus is the one.
+  const std::vector<QWidget*>& widgets = Widgets();
   for (; widget != nullptr; widget = widget->parentWidget()) {
-    for (std::size_t i = 0; i < widgets_.size(); ++i) {
-      if (widgets_[i] == widget) {
+    for (std::size_t i = 0; i < widgets.size(); ++i) {
+      if (widgets[i] == widget) {
         return rules::TakesFocus(components[i].kind) ? &components[i] : nullptr;
       }
     }
@@ -93,25 +97,28 @@ const form::Component* FormControls::ComponentOf(const QWidget* widget) const {
 
 rules::WindowState FormControls::State() const {
   rules::WindowState state;
-  state.shown_page = pages_->currentIndex();
+  state.shown_page =
+      static_cast<const QTabWidget*>(Widget(*form::Find("PageControl1")))->currentIndex();
   const auto components = form::Components();
-  for (std::size_t i = 0; i < widgets_.size(); ++i) {
-    state.shown[i] = !widgets_[i]->isHidden();
+  const std::vector<QWidget*>& widgets = Widgets();
+  for (std::size_t i = 0; i < widgets.size(); ++i) {
+    state.shown[i] = !widgets[i]->isHidden();
     if (components[i].kind == form::Kind::kRadioButton ||
         components[i].kind == form::Kind::kCheckBox) {
-      state.selected[i] = static_cast<const QAbstractButton*>(widgets_[i])->isChecked();
+      state.selected[i] = static_cast<const QAbstractButton*>(widgets[i])->isChecked();
     }
   }
   return state;
 }
 
-WindowKeys::WindowKeys(const FormControls& controls, QObject* parent)
-    : QObject(parent), controls_(controls) {}
-
-void WindowKeys::Attach(QWidget* control) {
-  control->installEventFilter(this);
-  if (auto* pages = qobject_cast<QTabWidget*>(control)) pages->tabBar()->installEventFilter(this);
+WindowKeys::WindowKeys(const FormControls& controls, QWidget* window)
+    : QObject(window), controls_(controls), window_(window) {
+  // One filter for the whole window, rather than one on each of its
+  // controls to attach at start-up.
+  qApp->installEventFilter(this);
 }
+
+WindowKeys::~WindowKeys() { qApp->removeEventFilter(this); }
 
 bool WindowKeys::MoveFocus(bool next) {
   const rules::WindowState state = controls_.State();
@@ -127,8 +134,10 @@ bool WindowKeys::eventFilter(QObject* watched, QEvent* event) {
   auto* key_event = static_cast<QKeyEvent*>(event);
   const std::optional<RuleKey> key = RuleKeyOf(key_event);
   // A key that a child left unused passes through its containers on its
-  // way up; the rules answer it once, for the control that has the focus.
-  if (!key || watched != QApplication::focusWidget()) return false;
+  // way up; the rules answer it once, for the control of this window that
+  // has the focus (a message box's keys are its own).
+  QWidget* focus = QApplication::focusWidget();
+  if (!key || watched != focus || focus->window() != window_) return false;
   const rules::KeyAnswer answer =
       rules::AnswerKey(controls_.State(), controls_.ComponentOf(QApplication::focusWidget()),
                        key->key, key->shift, key->control);

@@ -13,11 +13,11 @@
 class QTabWidget;
 class QWidget;
 
-/// The window's widgets, one for each component of the description.
+/// The window's widgets, one for each component of the description, found
+/// by their names under the window's client area when first asked for.
 class FormControls {
  public:
-  /// Finds every component's widget by its name under |client_area|.
-  explicit FormControls(QWidget* client_area);
+  explicit FormControls(QWidget* client_area) : client_area_(client_area) {}
 
   /// The widget of |c|.
   QWidget* Widget(const form::Component& c) const;
@@ -28,18 +28,20 @@ class FormControls {
   rules::WindowState State() const;
 
  private:
-  std::vector<QWidget*> widgets_;
-  QTabWidget* pages_;
+  // Finds the widgets, at the first question rather than at start-up.
+  const std::vector<QWidget*>& Widgets() const;
+
+  QWidget* client_area_;
+  mutable std::vector<QWidget*> widgets_;
 };
 
 /// Gives the keys whose meaning the window decides (Tab, Shift+Tab,
-/// Ctrl+Tab, the arrows, Enter, Escape) to the rules, on every control it is
-/// attached to, and does what they answer.
+/// Ctrl+Tab, the arrows, Enter, Escape) to the rules, whichever control of
+/// |window| has the focus, and does what they answer.
 class WindowKeys final : public QObject {
  public:
-  WindowKeys(const FormControls& controls, QObject* parent);
-  /// Routes the keys of |control| (and of the row of tabs, for the page control).
-  void Attach(QWidget* control);
+  WindowKeys(const FormControls& controls, QWidget* window);
+  ~WindowKeys() override;
   /// Moves the focus on from the focused control as Tab (|next|) or
   /// Shift+Tab does; false when nothing can take it.
   bool MoveFocus(bool next);
@@ -50,6 +52,7 @@ class WindowKeys final : public QObject {
  private:
   void Apply(const rules::KeyAnswer& answer, bool backwards);
   const FormControls& controls_;
+  QWidget* window_;
 };
 
 #endif  // QT_WINDOW_KEYS_H_
