@@ -4,6 +4,7 @@
 #include <array>
 #include <cstdio>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 #include "window/input_guard.h"
@@ -128,7 +129,9 @@ void AppendAscii(std::u16string& out, const char* text) {
 class Distinct {
  public:
   void Add(char32_t c, std::u16string_view replacement = {}) {
-    if (std::any_of(seen_.begin(), seen_.end(), [c](const Seen& s) { return s.c == c; })) return;
+    // A paste in another script can bring thousands of distinct characters,
+    // each many times: the look-up must not walk the list.
+    if (!known_.insert(c).second) return;
     seen_.push_back({c, std::u16string(replacement)});
   }
   bool empty() const { return seen_.empty(); }
@@ -157,6 +160,7 @@ class Distinct {
     std::u16string replacement;
   };
   std::vector<Seen> seen_;
+  std::unordered_set<char32_t> known_;
 };
 
 // How the replacement reads after "на".
