@@ -1390,16 +1390,25 @@ TEST_F(WindowTest, ARefusedPasteKeepsWhatTheBoxHolds) {
 // What a screen reader hears, against the list written out on its own (the
 // table the window annotates from could carry a fault that both share).
 TEST_F(WindowTest, BoxesCarryTheirNamesAndDescriptions) {
-  int answered = 0;
-  for (const accessible_cases::Spoken& c : accessible_cases::SpokenBoxes()) {
+  // Wine's annotation service answers E_NOTIMPL; Windows' gives the names.
+  if (ReadAccessibleText(H("Title")).name.empty()) {
+    GTEST_SKIP() << "the accessibility library keeps no annotations here";
+  }
+  std::vector<accessible_cases::Spoken> all = accessible_cases::SpokenBoxes();
+  const std::vector<accessible_cases::Spoken>& choices = accessible_cases::SpokenChoices();
+  all.insert(all.end(), choices.begin(), choices.end());
+  for (const accessible_cases::Spoken& c : all) {
     const AccessibleText text = ReadAccessibleText(H(std::string(c.box).c_str()));
-    if (text.name.empty()) continue;  // no answer from the accessibility library
-    ++answered;
     EXPECT_EQ(text.name, c.name) << c.box;
     EXPECT_EQ(text.description, c.description) << c.box;
   }
-  // Wine's annotation service answers E_NOTIMPL; Windows' gives the names.
-  if (answered == 0) GTEST_SKIP() << "the accessibility library keeps no annotations here";
+  // Each tab tells its page's heading.
+  const std::vector<accessible_cases::Spoken>& tabs = accessible_cases::SpokenTabs();
+  for (std::size_t i = 0; i < tabs.size(); ++i) {
+    const AccessibleText text = ReadAccessibleText(H("PageControl1"), static_cast<long>(i + 1));
+    EXPECT_EQ(text.name, tabs[i].name) << tabs[i].box;
+    EXPECT_EQ(text.description, tabs[i].description) << tabs[i].box;
+  }
 }
 
 // ---- The application object ----------------------------------------------
