@@ -229,8 +229,8 @@ QGroupBox* RadioSetOf(const QWidget* container) {
 namespace {
 
 // The toolkit's accessible tab tells its tab's tool tip as its description,
-// and the window shows no hints: the tip is kept for assistive technology and
-// never shown.
+// and the window shows no hints: the tip is there for assistive technology
+// and never shows.
 class NoHints final : public QObject {
  public:
   explicit NoHints(QObject* parent) : QObject(parent) {}
@@ -242,10 +242,7 @@ class NoHints final : public QObject {
 
 }  // namespace
 
-void DescribeTabs(QTabWidget* pages) {
-  for (int i = 0; i < pages->count(); ++i) {
-    pages->setTabToolTip(i, pages->widget(i)->accessibleDescription());
-  }
+void HideTabHints(QTabWidget* pages) {
   pages->tabBar()->installEventFilter(new NoHints(pages->tabBar()));
 }
 

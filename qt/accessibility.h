@@ -19,8 +19,8 @@ void InstallAccessibleInterfaces();
 /// accessible name and no buttons of its own, which lies behind them.
 QGroupBox* RadioSetOf(const QWidget* container);
 
-/// Lets each tab of |pages| tell assistive technology its page's
-/// description; no hint shows for it.
-void DescribeTabs(QTabWidget* pages);
+/// Keeps the tool tips of the tabs of |pages|, which describe the tabs to
+/// assistive technology, from showing: the window has no hints.
+void HideTabHints(QTabWidget* pages);
 
 #endif  // QT_ACCESSIBILITY_H_

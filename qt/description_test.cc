@@ -166,7 +166,13 @@ class DescriptionTest : public QObject {
       // the table.
       differ(name, "accessible name", widget->accessibleName(),
              QString::fromStdU16String(std::u16string(c.accessible_name)));
-      differ(name, "accessible description", widget->accessibleDescription(),
+      // A page is described through its tab.
+      QString description = widget->accessibleDescription();
+      if (c.kind == form::Kind::kPage) {
+        auto* pages = qobject_cast<QTabWidget*>(widget->parentWidget()->parentWidget());
+        description = pages->tabToolTip(pages->indexOf(widget));
+      }
+      differ(name, "accessible description", description,
              QString::fromStdU16String(std::u16string(c.accessible_description)));
     }
     QCOMPARE(differences.join('\n'), QString());
