@@ -2,10 +2,13 @@
 
 #include <QAccessible>
 #include <QAccessibleWidget>
+#include <QEvent>
 #include <QFrame>
 #include <QGroupBox>
 #include <QLabel>
 #include <QRadioButton>
+#include <QTabBar>
+#include <QTabWidget>
 #include <QWidget>
 
 namespace {
@@ -221,6 +224,26 @@ QGroupBox* RadioSetOf(const QWidget* container) {
     if (!group->accessibleName().isEmpty() && RadioButtonsOf(group).isEmpty()) return group;
   }
   return nullptr;
+}
+
+namespace {
+
+// The toolkit's accessible tab tells its tab's tool tip as its description,
+// and the window shows no hints: the tip is there for assistive technology
+// and never shows.
+class NoHints final : public QObject {
+ public:
+  explicit NoHints(QObject* parent) : QObject(parent) {}
+
+  bool eventFilter(QObject* /*watched*/, QEvent* event) override {
+    return event->type() == QEvent::ToolTip;
+  }
+};
+
+}  // namespace
+
+void HideTabHints(QTabWidget* pages) {
+  pages->tabBar()->installEventFilter(new NoHints(pages->tabBar()));
 }
 
 void InstallAccessibleInterfaces() {

@@ -3,19 +3,24 @@
 // visibility and what assistive technology is told, compared with the table
 // that the Windows window is built from.
 #include <QAccessible>
+#include <QApplication>
 #include <QCheckBox>
 #include <QFrame>
 #include <QGroupBox>
+#include <QHelpEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStackedWidget>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
+#include <QToolTip>
 #include <algorithm>
 #include <cstdlib>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "qt/edit_box.h"
 #include "qt/memo_edit.h"
@@ -80,6 +85,10 @@ QString FontOf(form::Font font) {
       .arg(form::PixelHeight(font))
       .arg(form::IsBold(font) ? " bold" : "")
       .arg(font == form::Font::kBold8Red ? " red" : "");
+}
+
+QString Text(std::u16string_view text) {
+  return QString::fromUtf16(text.data(), static_cast<qsizetype>(text.size()));
 }
 
 QString Name(std::string_view name) {
@@ -157,7 +166,13 @@ class DescriptionTest : public QObject {
       // the table.
       differ(name, "accessible name", widget->accessibleName(),
              QString::fromStdU16String(std::u16string(c.accessible_name)));
-      differ(name, "accessible description", widget->accessibleDescription(),
+      // A page is described through its tab.
+      QString description = widget->accessibleDescription();
+      if (c.kind == form::Kind::kPage) {
+        auto* pages = qobject_cast<QTabWidget*>(widget->parentWidget()->parentWidget());
+        description = pages->tabToolTip(pages->indexOf(widget));
+      }
+      differ(name, "accessible description", description,
              QString::fromStdU16String(std::u16string(c.accessible_description)));
     }
     QCOMPARE(differences.join('\n'), QString());
@@ -166,16 +181,36 @@ class DescriptionTest : public QObject {
   // What a screen reader hears, through the accessible interface, against
   // the list written out on its own.
   void boxesSayWhoseFieldTheyAre() {
-    for (const accessible_cases::Spoken& c : accessible_cases::SpokenBoxes()) {
+    std::vector<accessible_cases::Spoken> all = accessible_cases::SpokenBoxes();
+    const std::vector<accessible_cases::Spoken>& choices = accessible_cases::SpokenChoices();
+    all.insert(all.end(), choices.begin(), choices.end());
+    for (const accessible_cases::Spoken& c : all) {
       QWidget* box = window_->form().findChild<QWidget*>(Name(c.box));
       QVERIFY2(box != nullptr, c.box.data());
       QAccessibleInterface* spoken = QAccessible::queryAccessibleInterface(box);
-      QCOMPARE(spoken->text(QAccessible::Name),
-               QString::fromUtf16(c.name.data(), static_cast<qsizetype>(c.name.size())));
-      QCOMPARE(spoken->text(QAccessible::Description),
-               QString::fromUtf16(c.description.data(),
-                                  static_cast<qsizetype>(c.description.size())));
+      QCOMPARE(spoken->text(QAccessible::Name), Text(c.name));
+      QCOMPARE(spoken->text(QAccessible::Description), Text(c.description));
     }
+  }
+
+  // A tab tells its page's heading, and no hint shows for it: the window has
+  // none.
+  void tabsTellTheirPagesHeadings() {
+    auto* pages = window_->form().findChild<QTabWidget*>(QStringLiteral("PageControl1"));
+    QTabBar* tabs = pages->tabBar();
+    QAccessibleInterface* spoken = QAccessible::queryAccessibleInterface(tabs);
+    const std::vector<accessible_cases::Spoken>& expected = accessible_cases::SpokenTabs();
+    // The tab bar's scroll buttons follow its tabs.
+    QCOMPARE(tabs->count(), static_cast<int>(expected.size()));
+    for (int i = 0; i < tabs->count(); ++i) {
+      QCOMPARE(spoken->child(i)->role(), QAccessible::PageTab);
+      QCOMPARE(spoken->child(i)->text(QAccessible::Name), Text(expected[i].name));
+      QCOMPARE(spoken->child(i)->text(QAccessible::Description), Text(expected[i].description));
+    }
+    const QPoint middle = tabs->tabRect(1).center();
+    QHelpEvent hover(QEvent::ToolTip, middle, tabs->mapToGlobal(middle));
+    QApplication::sendEvent(tabs, &hover);
+    QVERIFY(!QToolTip::isVisible());
   }
 
   // A label sizes itself to its caption, so only its size may differ from

@@ -133,6 +133,9 @@ TForm1::TForm1(QWidget* parent) try : QWidget(parent), ui_(std::make_unique<Ui::
   Form1 = this;
   InstallAccessibleInterfaces();
   ui_->setupUi(this);
+  // A tab shows only «Часть N»; its tool tip tells assistive technology its
+  // page's heading, and only that.
+  HideTabHints(ui_->PageControl1);
   setWindowIcon(QIcon(QPixmap::fromImage(QImage(kIconPixels, kIconPixelsWidth, kIconPixelsHeight,
                                                 kIconPixelsWidth * 4, QImage::Format_ARGB32))));
   ui_->Image1->setPixmap(BannerFor(devicePixelRatioF()));

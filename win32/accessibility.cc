@@ -14,18 +14,17 @@ using win::ComPtr;
 using win::ComScope;
 
 void SetText(IAccPropServices* services, HWND control, const MSAAPROPID& property,
-             std::u16string_view text) {
+             std::u16string_view text, DWORD item = CHILDID_SELF) {
   if (text.empty()) return;
   const std::wstring wide = win::Wide(text);
-  services->SetHwndPropStr(control, static_cast<DWORD>(OBJID_CLIENT), CHILDID_SELF, property,
-                           wide.c_str());
+  services->SetHwndPropStr(control, static_cast<DWORD>(OBJID_CLIENT), item, property, wide.c_str());
 }
 
 std::u16string Read(IAccessible* object,
-                    HRESULT (STDMETHODCALLTYPE IAccessible::*get)(VARIANT, BSTR*)) {
+                    HRESULT (STDMETHODCALLTYPE IAccessible::*get)(VARIANT, BSTR*), long item) {
   VARIANT self;
   self.vt = VT_I4;
-  self.lVal = CHILDID_SELF;
+  self.lVal = item;
   BSTR text = nullptr;
   std::u16string result;
   if (SUCCEEDED((object->*get)(self, &text)) && text != nullptr) {
@@ -44,8 +43,15 @@ void Annotate(const TForm1& form) {
                                 IID_IAccPropServices, reinterpret_cast<void**>(services.out())))) {
     return;
   }
+  DWORD tab = 0;
   for (const form::Component& c : form::Components()) {
     const HWND control = form.Control(c.name);
+    // The tab shows «Часть N» alone; the tab control's items are its pages'
+    // tabs in the pages' order.
+    if (c.kind == form::Kind::kPage) {
+      SetText(services.operator->(), form.Control(c.container), PROPID_ACC_DESCRIPTION,
+              c.accessible_description, ++tab);
+    }
     SetText(services.operator->(), control, PROPID_ACC_NAME, c.accessible_name);
     std::u16string_view description = c.accessible_description;
     // A radio button tells the heading of its set, which the description
@@ -61,7 +67,7 @@ void Annotate(const TForm1& form) {
   }
 }
 
-AccessibleText ReadAccessibleText(HWND control) {
+AccessibleText ReadAccessibleText(HWND control, long item) {
   ComScope com;
   ComPtr<IAccessible> object;
   AccessibleText text;
@@ -70,7 +76,7 @@ AccessibleText ReadAccessibleText(HWND control) {
                                           reinterpret_cast<void**>(object.out())))) {
     return text;
   }
-  text.name = Read(object.operator->(), &IAccessible::get_accName);
-  text.description = Read(object.operator->(), &IAccessible::get_accDescription);
+  text.name = Read(object.operator->(), &IAccessible::get_accName, item);
+  text.description = Read(object.operator->(), &IAccessible::get_accDescription, item);
   return text;
 }

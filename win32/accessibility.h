@@ -1,7 +1,8 @@
 // What screen readers say for the window's boxes. Windows names a box after
 // the static text before it in the z-order, which here is the drawing order,
 // so each box is given its visible label's text (and each mandatory box its
-// description) by the accessibility interfaces themselves.
+// description) by the accessibility interfaces themselves; each tab is
+// described by its page's heading.
 #ifndef WIN32_ACCESSIBILITY_H_
 #define WIN32_ACCESSIBILITY_H_
 
@@ -16,11 +17,12 @@ class TForm1;
 /// Windows gives them.
 void Annotate(const TForm1& form);
 
-/// The name and description a screen reader is given for |control|, read
-/// back through the annotation service; empty where there is none.
+/// The name and description a screen reader is given for |control|, or for
+/// its item |item| (a tab, counted from 1), read back through the
+/// accessibility interfaces; empty where there is none.
 struct AccessibleText {
   std::u16string name, description;
 };
-AccessibleText ReadAccessibleText(HWND control);
+AccessibleText ReadAccessibleText(HWND control, long item = 0);
 
 #endif  // WIN32_ACCESSIBILITY_H_

@@ -1390,19 +1390,59 @@ TEST_F(WindowTest, ARefusedPasteKeepsWhatTheBoxHolds) {
 // What a screen reader hears, against the list written out on its own (the
 // table the window annotates from could carry a fault that both share).
 TEST_F(WindowTest, BoxesCarryTheirNamesAndDescriptions) {
-  int answered = 0;
-  for (const accessible_cases::Spoken& c : accessible_cases::SpokenBoxes()) {
+  // Wine's annotation service answers E_NOTIMPL; Windows' gives the names.
+  if (ReadAccessibleText(H("Title")).name.empty()) {
+    GTEST_SKIP() << "the accessibility library keeps no annotations here";
+  }
+  std::vector<accessible_cases::Spoken> all = accessible_cases::SpokenBoxes();
+  const std::vector<accessible_cases::Spoken>& choices = accessible_cases::SpokenChoices();
+  all.insert(all.end(), choices.begin(), choices.end());
+  for (const accessible_cases::Spoken& c : all) {
     const AccessibleText text = ReadAccessibleText(H(std::string(c.box).c_str()));
-    if (text.name.empty()) continue;  // no answer from the accessibility library
-    ++answered;
     EXPECT_EQ(text.name, c.name) << c.box;
     EXPECT_EQ(text.description, c.description) << c.box;
   }
-  // Wine's annotation service answers E_NOTIMPL; Windows' gives the names.
-  if (answered == 0) GTEST_SKIP() << "the accessibility library keeps no annotations here";
+  // Each tab tells its page's heading.
+  const std::vector<accessible_cases::Spoken>& tabs = accessible_cases::SpokenTabs();
+  for (std::size_t i = 0; i < tabs.size(); ++i) {
+    const AccessibleText text = ReadAccessibleText(H("PageControl1"), static_cast<long>(i + 1));
+    EXPECT_EQ(text.name, tabs[i].name) << tabs[i].box;
+    EXPECT_EQ(text.description, tabs[i].description) << tabs[i].box;
+  }
 }
 
 // ---- The application object ----------------------------------------------
+
+// Task Manager and the file's properties name the program from its version
+// information: in Russian, and in English for a Windows in English. This
+// test carries passport.exe's resources.
+TEST(VersionInformationTest, RussianAndEnglish) {
+  wchar_t path[MAX_PATH];
+  ASSERT_GT(::GetModuleFileNameW(nullptr, path, MAX_PATH), 0u);
+  DWORD unused = 0;
+  const DWORD size = ::GetFileVersionInfoSizeW(path, &unused);
+  ASSERT_GT(size, 0u);
+  std::vector<unsigned char> data(size);
+  ASSERT_TRUE(::GetFileVersionInfoW(path, 0, size, data.data()));
+  const auto value = [&](const wchar_t* name) -> std::u16string {
+    void* text = nullptr;
+    UINT length = 0;
+    if (!::VerQueryValueW(data.data(), name, &text, &length) || length == 0) return u"";
+    return win::Utf16(std::wstring_view(static_cast<const wchar_t*>(text), length - 1));
+  };
+  void* languages = nullptr;
+  UINT bytes = 0;
+  ASSERT_TRUE(::VerQueryValueW(data.data(), L"\\VarFileInfo\\Translation", &languages, &bytes));
+  const std::vector<WORD> translation(static_cast<const WORD*>(languages),
+                                      static_cast<const WORD*>(languages) + bytes / sizeof(WORD));
+  EXPECT_EQ(translation, (std::vector<WORD>{0x0419, 1200, 0x0409, 1200}));
+  EXPECT_EQ(value(L"\\StringFileInfo\\041904B0\\FileDescription"), u"Электронный паспорт работы");
+  EXPECT_EQ(value(L"\\StringFileInfo\\041904B0\\CompanyName"),
+            u"Разработчики программы «Электронный паспорт работы»");
+  EXPECT_EQ(value(L"\\StringFileInfo\\040904B0\\FileDescription"),
+            u"Electronic passport of a festival work");
+  EXPECT_EQ(value(L"\\StringFileInfo\\040904B0\\CompanyName"), u"Work passport developers");
+}
 
 // The manifest that passport.exe and this test share asks for common
 // controls 6 (visual styles) and per-monitor resolution awareness.

@@ -30,11 +30,14 @@ bool IsWordCharacter(char16_t ch) {
          (ch >= u'\u0400' && ch <= u'\u04FF') || ch == u'-';
 }
 
-// Runs of letters, digits and hyphens ("E-mail" is one word).
+// Runs of letters, digits and hyphens ("E-mail" is one word), ё read as е:
+// a name may write the ё that a label, a fixed text, writes as е.
 std::vector<std::u16string> Words(std::u16string_view text) {
   std::vector<std::u16string> words;
   std::u16string word;
-  for (const char16_t ch : text) {
+  for (char16_t ch : text) {
+    if (ch == u'ё') ch = u'е';
+    if (ch == u'Ё') ch = u'Е';
     if (IsWordCharacter(ch)) {
       word.push_back(ch);
     } else if (!word.empty()) {
@@ -44,6 +47,31 @@ std::vector<std::u16string> Words(std::u16string_view text) {
   }
   if (!word.empty()) words.push_back(word);
   return words;
+}
+
+// The words of |text| outside its brackets: a label's remark in brackets
+// («(с кодом)») may follow the words that say whose field it is.
+std::vector<std::u16string> WordsOutsideBrackets(std::u16string_view text) {
+  std::u16string outside;
+  int depth = 0;
+  for (const char16_t ch : text) {
+    if (ch == u'(') ++depth;
+    if (depth == 0) outside.push_back(ch);
+    if (ch == u')' && depth > 0) --depth;
+    if (depth > 0) outside.push_back(u' ');
+  }
+  return Words(outside);
+}
+
+// Whether |all| holds |part| in its order, other words between them allowed.
+bool HoldsInOrder(const std::vector<std::u16string>& all, const std::vector<std::u16string>& part) {
+  auto at = all.begin();
+  for (const std::u16string& word : part) {
+    at = std::find(at, all.end(), word);
+    if (at == all.end()) return false;
+    ++at;
+  }
+  return true;
 }
 
 // A caption without the number of its section ("1.3. "), which orders the
@@ -98,36 +126,69 @@ TEST(AccessibleNamesTest, EachNameIsTheWindowsOnly) {
   }
 }
 
+// What the label shows comes first, so that a name begins as the screen
+// does («Контактный телефон …»); only a remark in the label's brackets may
+// come after the words that say whose field it is.
 TEST(AccessibleNamesTest, NameBeginsWithTheWordsOfTheLabel) {
   for (const form::Component& c : form::Components()) {
     if (!IsBox(c)) continue;
     const form::Component* label = form::Find(c.label);
     if (label == nullptr) continue;  // reported above
-    const std::vector<std::u16string> shown = Words(WithoutSectionNumber(label->caption));
+    const std::u16string_view caption = WithoutSectionNumber(label->caption);
+    const std::vector<std::u16string> shown = WordsOutsideBrackets(caption);
     const std::vector<std::u16string> spoken = Words(c.accessible_name);
     ASSERT_FALSE(shown.empty()) << c.name;
     const bool begins =
         spoken.size() >= shown.size() && std::equal(shown.begin(), shown.end(), spoken.begin());
-    EXPECT_TRUE(begins) << c.name << ": «" << Utf8(c.accessible_name) << "» does not begin with «"
-                        << Utf8(label->caption) << "»";
+    EXPECT_TRUE(begins && HoldsInOrder(spoken, Words(caption)))
+        << c.name << ": «" << Utf8(c.accessible_name) << "» does not begin with «"
+        << Utf8(label->caption) << "» or leaves out some of its words";
   }
 }
 
 // The boxes whose labels stand on more than one page, and those of the
-// teacher's page, which the page's heading alone says are the teacher's:
-// the list written out on its own, which both windows are held to too.
+// teacher's page, which the page's heading alone says are the teacher's;
+// the choices, named by their captions; and the tabs, which tell their
+// pages' headings: the list written out on its own, which both windows are
+// held to too.
 TEST(AccessibleNamesTest, NamesSayWhoseFieldItIs) {
-  for (const accessible_cases::Spoken& c : accessible_cases::SpokenBoxes()) {
+  std::vector<accessible_cases::Spoken> all = accessible_cases::SpokenBoxes();
+  for (const auto* list : {&accessible_cases::SpokenChoices(), &accessible_cases::SpokenTabs()}) {
+    all.insert(all.end(), list->begin(), list->end());
+  }
+  for (const accessible_cases::Spoken& c : all) {
     SCOPED_TRACE(std::string(c.box));
     const form::Component* box = form::Find(c.box);
     ASSERT_NE(box, nullptr);
     // Compared as UTF-8 text so that a failure reads as the words it is.
-    EXPECT_TRUE(box->accessible_name == c.name)
-        << "named «" << Utf8(box->accessible_name) << "», not «" << Utf8(c.name) << "»";
+    EXPECT_TRUE(SpokenName(*box) == c.name)
+        << "named «" << Utf8(SpokenName(*box)) << "», not «" << Utf8(c.name) << "»";
     EXPECT_TRUE(box->accessible_description == c.description)
         << "described «" << Utf8(box->accessible_description) << "», not «" << Utf8(c.description)
         << "»";
   }
+}
+
+// A tab shows «Часть N» alone; what the page holds is its heading's, word
+// for word.
+TEST(AccessibleNamesTest, EachTabTellsItsPagesHeading) {
+  int pages = 0;
+  for (const form::Component& c : form::Components()) {
+    if (c.kind != Kind::kPage) continue;
+    ++pages;
+    SCOPED_TRACE(std::string(c.name));
+    const form::Component* heading = nullptr;
+    for (const form::Component& label : form::Components()) {
+      if (label.kind == Kind::kLabel && label.container == c.name &&
+          label.caption.starts_with(std::u16string(c.caption) + u".")) {
+        heading = &label;
+      }
+    }
+    ASSERT_NE(heading, nullptr);
+    EXPECT_TRUE(c.accessible_description == heading->caption)
+        << "described «" << Utf8(c.accessible_description) << "»";
+  }
+  EXPECT_EQ(pages, 4);
 }
 
 }  // namespace

@@ -160,8 +160,13 @@ def check_properties(widget, name, kind):
         if expected is not None and value != expected:
             fail(f"{name}: {prop_name} is {value}; the Windows window follows {expected}")
     for element in widget.findall("attribute"):
-        if not (kind == "kPage" and element.get("name") == "title"):
+        if not (kind == "kPage" and element.get("name") in ("title", "toolTip")):
             fail(f"{name}: attribute {element.get('name')} is neither in the table nor the Qt window's")
+    # A page is described through its tab, after the page's controls are
+    # made: described itself, its accessible interface would be made before
+    # its radio buttons and pass over their group.
+    if kind == "kPage" and prop(widget, "accessibleDescription") is not None:
+        fail(f"{name}: a page's accessibleDescription is its tab's toolTip")
     if widget.findall("layout") and name not in WRAPPERS:
         fail(f"{name}: a layout has no place in the table")
     buddy = prop(widget, "buddy")
@@ -326,12 +331,15 @@ def main():
         names.add(name)
         kind = kind_of(widget, parent_class)
         check_properties(widget, name, kind)
+        description = string_prop(widget, "accessibleDescription")
         if kind == "kPage":
             place = (0, 0, 0, 0)
             caption = ""
             for attribute in widget.findall("attribute"):
                 if attribute.get("name") == "title":
                     caption = attribute.find("string").text or ""
+                if attribute.get("name") == "toolTip":
+                    description = attribute.find("string").text or ""
         else:
             place = rect_prop(widget, "geometry")
             if place is None:
@@ -353,7 +361,7 @@ def main():
                 "true" if bool_prop(widget, "visible", True) else "false",
                 columns,
                 c_string(string_prop(widget, "accessibleName")),
-                c_string(string_prop(widget, "accessibleDescription")),
+                c_string(description),
                 c_string(label_of.get(name, ""), ""),
             )
         )

@@ -20,9 +20,13 @@ LABEL = '<widget class="QLabel" name="Label9">'
 BUTTON = '<widget class="QPushButton" name="Button1">'
 MEMO = '<widget class="MemoEdit" name="descr1">'
 PANEL = '<widget class="QFrame" name="Panel1">'
+PAGE = '<widget class="QWidget" name="TabSheet2">\n'
 
 # (what, text to find, text put in its place, words the failure must hold)
 CHANGES = [
+    ("a page described itself, not through its tab", PAGE,
+     PAGE + '<property name="accessibleDescription"><string>x</string></property>',
+     "accessibleDescription"),
     ("a tool tip on a label", LABEL,
      LABEL + '<property name="toolTip"><string>x</string></property>', "toolTip"),
     ("a label shown as rich text", "<enum>Qt::PlainText</enum>",
