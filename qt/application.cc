@@ -23,6 +23,14 @@
 #include "qt/text_input.h"
 #include "window/startup_show.h"
 
+#if !defined(_WIN32)
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <unistd.h>
+
+#include "qt/display_choice.h"
+#endif
+
 #if defined(__GNUG__)
 #include <cxxabi.h>
 #elif defined(_MSC_VER)
@@ -107,34 +115,64 @@ class ApplicationBox final : public QMessageBox {
   static constexpr int kCaptionRoom = 120;
 };
 
-// The toolkit's messages while it starts: held back, since a platform that
-// cannot start says so in several lines and then aborts.
+// While the toolkit starts, everything written to stderr is held back: a
+// platform that cannot start says so in several lines, some of them past
+// the toolkit's message handler (libwayland writes its own), and then
+// aborts. Once the window can be shown, what was held goes out whole.
 const char* g_program = "passport";
-std::vector<QString>* g_held_messages = nullptr;
+#if !defined(_WIN32)
+int g_held_stderr = -1;   // where stderr went while the toolkit started
+int g_saved_stderr = -1;  // stderr itself
+DisplayFacts* g_display_facts = nullptr;
 
-// One line on what the display was to be, from the variables that choose it.
-std::string DisplayReason() {
-  std::string opened;
-  for (const char* name : {"QT_QPA_PLATFORM", "WAYLAND_DISPLAY", "DISPLAY"}) {
-    if (const char* value = std::getenv(name)) {
-      opened += opened.empty() ? "cannot open " : ", ";
-      opened += std::string(name) + "=" + value;
-    }
+void HoldStandardError() {
+  std::fflush(stderr);
+  g_held_stderr = ::memfd_create("passport-start", MFD_CLOEXEC);
+  if (g_held_stderr < 0) return;  // then it goes out as it comes
+  g_saved_stderr = ::fcntl(STDERR_FILENO, F_DUPFD_CLOEXEC, 3);
+  if (g_saved_stderr < 0 || ::dup2(g_held_stderr, STDERR_FILENO) < 0) {
+    ::close(g_held_stderr);
+    g_held_stderr = -1;
   }
-  const std::string unset = std::getenv("DISPLAY") == nullptr ? "DISPLAY is not set" : "";
-  if (opened.empty()) return unset;
-  return unset.empty() ? opened : opened + ", and " + unset;
 }
 
-void StartupMessage(QtMsgType type, const QMessageLogContext& /*context*/, const QString& message) {
+void ReleaseStandardError(bool replay) {
+  if (g_held_stderr < 0) return;
+  std::fflush(stderr);
+  ::dup2(g_saved_stderr, STDERR_FILENO);
+  ::close(g_saved_stderr);
+  if (replay && ::lseek(g_held_stderr, 0, SEEK_SET) == 0) {
+    char buffer[4096];
+    ssize_t got;
+    while ((got = ::read(g_held_stderr, buffer, sizeof buffer)) > 0) {
+      for (ssize_t done = 0; done < got;) {
+        const ssize_t wrote = ::write(STDERR_FILENO, buffer + done, got - done);
+        if (wrote <= 0) break;
+        done += wrote;
+      }
+    }
+  }
+  ::close(g_held_stderr);
+  g_held_stderr = -1;
+}
+#endif
+
+void StartupMessage(QtMsgType type, const QMessageLogContext& context, const QString& message) {
   if (type != QtFatalMsg) {
-    if (g_held_messages != nullptr) g_held_messages->push_back(message);
+    // Into the held stderr, in order with what others write there.
+    std::fprintf(stderr, "%s\n", qPrintable(qFormatLogMessage(type, context, message)));
     return;
   }
   // The toolkit would abort with a core dump and advise reinstalling; the
-  // user gets one line and the exit code of a failed start.
-  std::fprintf(stderr, "%s: no display to show the window on (%s)\n", g_program,
-               DisplayReason().c_str());
+  // user gets one line that names what is missing, and the exit code of a
+  // failed start.
+#if !defined(_WIN32)
+  ReleaseStandardError(false);
+  const std::string why = g_display_facts != nullptr ? WhyNoDisplay(*g_display_facts) : "";
+#else
+  const std::string why = qPrintable(message);
+#endif
+  std::fprintf(stderr, "%s: no display to show the window on (%s)\n", g_program, why.c_str());
   std::_Exit(1);
 }
 
@@ -171,17 +209,23 @@ QFont DescriptionFont(int pixel_size, bool bold) {
 ToolkitStart::ToolkitStart(char* program) : argv_{program, nullptr} {
   const char* slash = std::strrchr(program, '/');
   g_program = slash != nullptr ? slash + 1 : program;
-  g_held_messages = new std::vector<QString>;
+#if !defined(_WIN32)
+  g_display_facts = new DisplayFacts(ThisProcessDisplayFacts(
+      QLibraryInfo::path(QLibraryInfo::PluginsPath).toStdString() + "/platforms"));
+  // The toolkit tries these in turn, as it does any list the desktop sets.
+  ::setenv("QT_QPA_PLATFORM", PlatformsToTry(*g_display_facts).c_str(), 1);
+  HoldStandardError();
+#endif
   qInstallMessageHandler(StartupMessage);
 }
 
 void ToolkitStart::Started() {
   qInstallMessageHandler(nullptr);
-  for (const QString& message : *g_held_messages) {
-    std::fprintf(stderr, "%s\n", qPrintable(message));
-  }
-  delete g_held_messages;
-  g_held_messages = nullptr;
+#if !defined(_WIN32)
+  ReleaseStandardError(true);
+  delete g_display_facts;
+  g_display_facts = nullptr;
+#endif
 }
 
 // Qt reads its own options (-reverse, -qwindowtitle, -style and more) from
@@ -194,6 +238,9 @@ PassportApplication::PassportApplication(int& /*argc*/, char** argv)
   // The class name of the windows (WM_CLASS) carries the title; the display
   // name stays unset so that no window title gets the program's name added.
   setApplicationName(title_);
+  // On Wayland the window is known by this name (its app_id), which ties it
+  // to the desktop entry's name and icon.
+  setDesktopFileName(QStringLiteral("org.example.WorkPassport"));
   // The window's font was drawn in MS Sans Serif; where it is missing, its
   // metric look-alikes stand in.
   QFont::insertSubstitutions(
