@@ -12,6 +12,7 @@
 
 #include "qt/accessibility.h"
 #include "qt/application.h"
+#include "qt/described_metrics.h"
 #include "qt/edit_box.h"
 #include "qt/high_dpi.h"
 #include "qt/label_size.h"
@@ -137,6 +138,7 @@ TForm1::TForm1(QWidget* parent) try : QWidget(parent), ui_(std::make_unique<Ui::
                                                 kIconPixelsWidth * 4, QImage::Format_ARGB32))));
   ui_->Image1->setPixmap(BannerFor(devicePixelRatioF()));
   UseDescriptionFonts(this);
+  KeepDescribedMetrics(ui_->ClientArea);
   // The window opens where its description puts it, not centred: its users
   // know it there. For a window, Qt's position is the frame's. Where it does
   // not fit the screen (a small one, or a large scale), it opens reduced to
