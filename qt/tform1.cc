@@ -111,10 +111,11 @@ class OuterSize final : public QObject {
     const QMargins frame = handle->frameMargins();
     if (frame.isNull()) return false;
     window_->removeEventFilter(this);
-    // Never larger than the screen's available area: a window reduced to a
-    // small screen stays reduced.
-    const QSize outer =
-        kOuterSize.boundedTo(AvailableAreaAt(window_->frameGeometry().topLeft()).size());
+    // Within the screen's available area, as it opened: a window reduced to
+    // a small screen stays reduced.
+    const QPoint place = window_->frameGeometry().topLeft();
+    const QRect outer = FitIntoArea(window_, QRect(place, kOuterSize), AvailableAreaAt(place));
+    if (outer.topLeft() != place) window_->move(outer.topLeft());
     window_->resize(outer.width() - frame.left() - frame.right(),
                     outer.height() - frame.top() - frame.bottom());
     deleteLater();

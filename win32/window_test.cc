@@ -761,8 +761,12 @@ bool ShownInClient(const TForm1& form, HWND control) {
 TEST_F(ScaleTest, FocusedControlIsScrolledIntoView) {
   form_->OpenWithin(RECT{0, 0, 1366, 700});
   Pump();
-  EXPECT_EQ(PlaceIn(form_->Handle(), HWND_DESKTOP), (std::vector<LONG>{249, 0, 721, 700}));
+  // Lower than the window only: wider by the vertical bar, which then needs
+  // no horizontal one.
+  const LONG bar = ::GetSystemMetrics(SM_CXVSCROLL);
+  EXPECT_EQ(PlaceIn(form_->Handle(), HWND_DESKTOP), (std::vector<LONG>{249, 0, 721 + bar, 700}));
   EXPECT_NE(::GetWindowLongW(form_->Handle(), GWL_STYLE) & WS_VSCROLL, 0);
+  EXPECT_EQ(::GetWindowLongW(form_->Handle(), GWL_STYLE) & WS_HSCROLL, 0);
   ASSERT_EQ(FocusName(), "PageControl1");
   EXPECT_FALSE(ShownInClient(*form_, H("Button1")));
   // Shift+Tab from the row of tabs goes round to the save button.
