@@ -292,6 +292,9 @@ def read_and_close(app, window):
 
 
 def check_tree(app, window):
+    # Screen readers announce a window by its frame and its title.
+    check(role(window) == "frame", "the window's role is %s, not frame" % role(window))
+    check(window.name == "Электронный паспорт работы ", "the window is titled %r" % window.name)
     for obj in descendants(window):
         check(role(obj) not in TOP_LEVEL_ROLES,
               "%s %r inside the window has a top-level role" % (role(obj), obj.name))

@@ -148,6 +148,19 @@ class StyleLayoutTest : public QObject {
             !ShowsWhole(widget)) {
           faults << QStringLiteral("%1 shows less than its caption").arg(widget->objectName());
         }
+        // A label lies beneath the controls of its container: its caption
+        // must end before the box it names.
+        if (qobject_cast<QLabel*>(widget) != nullptr) {
+          const QRect caption(widget->pos(), widget->sizeHint());
+          for (QWidget* other :
+               widget->parentWidget()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+            if (other != widget && other->isVisible() && qobject_cast<QLabel*>(other) == nullptr &&
+                other->geometry().intersects(caption)) {
+              faults << QStringLiteral("%1 runs under %2")
+                            .arg(widget->objectName(), other->objectName());
+            }
+          }
+        }
         const int needs = CaptionWidth(widget);
         const int has = CaptionRoom(widget);
         if (needs > has) {

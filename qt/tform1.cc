@@ -62,17 +62,14 @@ void UseDescriptionFonts(QWidget* window) {
   window->setFont(WindowFont());
 }
 
-// Labels fit their captions, as the platform's labels size themselves. Only
+// Labels fit their captions, as the platform's labels size themselves, in
+// no more than the width the description gives them. Only
 // those that show are sized; a page's own are sized when it first shows.
 void FitLabels(QWidget* container, const QLabel* banner,
                Qt::FindChildOptions options = Qt::FindChildrenRecursively) {
   for (QLabel* label : container->findChildren<QLabel*>(options)) {
-    if (label == banner) continue;
-    if (const QSize size = OneLineSize(label); size.isValid()) {
-      label->resize(size);
-    } else {
-      label->adjustSize();
-    }
+    // The description's width, which uic gave it, is the most it may take.
+    if (label != banner) FitCaption(label, label->width());
   }
 }
 
