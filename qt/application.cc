@@ -16,7 +16,6 @@
 #include <cstring>
 #include <string>
 #include <typeinfo>
-#include <vector>
 
 #include "passport/save_command.h"
 #include "qt/icon_name.h"
@@ -131,6 +130,7 @@ void HoldStandardError() {
   if (g_held_stderr < 0) return;  // then it goes out as it comes
   g_saved_stderr = ::fcntl(STDERR_FILENO, F_DUPFD_CLOEXEC, 3);
   if (g_saved_stderr < 0 || ::dup2(g_held_stderr, STDERR_FILENO) < 0) {
+    if (g_saved_stderr >= 0) ::close(g_saved_stderr);
     ::close(g_held_stderr);
     g_held_stderr = -1;
   }
@@ -170,7 +170,8 @@ void StartupMessage(QtMsgType type, const QMessageLogContext& context, const QSt
   ReleaseStandardError(false);
   const std::string why = g_display_facts != nullptr ? WhyNoDisplay(*g_display_facts) : "";
 #else
-  const std::string why = qPrintable(message);
+  (void)message;  // the toolkit's advice to reinstall, which would not help
+  const std::string why = "the toolkit's platform plugin cannot start";
 #endif
   std::fprintf(stderr, "%s: no display to show the window on (%s)\n", g_program, why.c_str());
   std::_Exit(1);
