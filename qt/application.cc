@@ -27,7 +27,23 @@
 #include <sys/mman.h>
 #include <unistd.h>
 
+#include <csignal>
+#include <iterator>
+
 #include "qt/display_choice.h"
+#endif
+
+#if defined(__SANITIZE_ADDRESS__)
+#define PASSPORT_SANITIZED 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(undefined_behavior_sanitizer)
+#define PASSPORT_SANITIZED 1
+#endif
+#endif
+#if defined(PASSPORT_SANITIZED) && !defined(_WIN32)
+#include <sanitizer/common_interface_defs.h>
+#else
+#undef PASSPORT_SANITIZED
 #endif
 
 #if defined(__GNUG__)
@@ -124,6 +140,29 @@ int g_held_stderr = -1;   // where stderr went while the toolkit started
 int g_saved_stderr = -1;  // stderr itself
 DisplayFacts* g_display_facts = nullptr;
 
+constexpr int kDeathSignals[] = {SIGABRT, SIGSEGV, SIGBUS, SIGILL, SIGFPE};
+struct sigaction g_death_actions[std::size(kDeathSignals)];
+
+// Puts stderr back and writes out what was held; safe in a signal handler.
+void PourOutHeld() {
+  ::dup2(g_saved_stderr, STDERR_FILENO);
+  char buffer[4096];
+  off_t at = 0;
+  for (ssize_t got; (got = ::pread(g_held_stderr, buffer, sizeof buffer, at)) > 0; at += got) {
+    for (ssize_t done = 0; done < got;) {
+      const ssize_t wrote = ::write(STDERR_FILENO, buffer + done, static_cast<size_t>(got - done));
+      if (wrote <= 0) return;
+      done += wrote;
+    }
+  }
+}
+
+// A crash while the toolkit starts must not take its own report with it.
+void DiedWhileStarting(int signal) {
+  PourOutHeld();
+  ::raise(signal);  // the handler was reset: the crash goes on as it came
+}
+
 void HoldStandardError() {
   std::fflush(stderr);
   g_held_stderr = ::memfd_create("passport-start", MFD_CLOEXEC);
@@ -133,25 +172,36 @@ void HoldStandardError() {
     if (g_saved_stderr >= 0) ::close(g_saved_stderr);
     ::close(g_held_stderr);
     g_held_stderr = -1;
+    return;
   }
+  struct sigaction action {};
+  action.sa_handler = DiedWhileStarting;
+  action.sa_flags = SA_RESETHAND | SA_NODEFER;
+  sigemptyset(&action.sa_mask);
+  for (std::size_t i = 0; i < std::size(kDeathSignals); ++i) {
+    ::sigaction(kDeathSignals[i], &action, &g_death_actions[i]);
+  }
+#if defined(PASSPORT_SANITIZED)
+  // A sanitizer ends the process after its report without a signal.
+  __sanitizer_set_death_callback(PourOutHeld);
+#endif
 }
 
 void ReleaseStandardError(bool replay) {
   if (g_held_stderr < 0) return;
   std::fflush(stderr);
-  ::dup2(g_saved_stderr, STDERR_FILENO);
-  ::close(g_saved_stderr);
-  if (replay && ::lseek(g_held_stderr, 0, SEEK_SET) == 0) {
-    char buffer[4096];
-    ssize_t got;
-    while ((got = ::read(g_held_stderr, buffer, sizeof buffer)) > 0) {
-      for (ssize_t done = 0; done < got;) {
-        const ssize_t wrote = ::write(STDERR_FILENO, buffer + done, got - done);
-        if (wrote <= 0) break;
-        done += wrote;
-      }
-    }
+#if defined(PASSPORT_SANITIZED)
+  __sanitizer_set_death_callback(nullptr);
+#endif
+  for (std::size_t i = 0; i < std::size(kDeathSignals); ++i) {
+    ::sigaction(kDeathSignals[i], &g_death_actions[i], nullptr);
   }
+  if (replay) {
+    PourOutHeld();
+  } else {
+    ::dup2(g_saved_stderr, STDERR_FILENO);
+  }
+  ::close(g_saved_stderr);
   ::close(g_held_stderr);
   g_held_stderr = -1;
 }
