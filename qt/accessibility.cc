@@ -195,9 +195,19 @@ class NoteAccessible final : public QAccessibleWidget {
   }
 };
 
+// The main window is a plain widget, which the toolkit shows as a filler;
+// screen readers announce a window by its frame and the frame's title.
+class MainWindowAccessible final : public QAccessibleWidget {
+ public:
+  explicit MainWindowAccessible(QWidget* window) : QAccessibleWidget(window, QAccessible::Window) {}
+};
+
 QAccessibleInterface* WindowInterfaces(const QString& class_name, QObject* object) {
   if (!object->isWidgetType()) return nullptr;
   auto* widget = static_cast<QWidget*>(object);
+  if (class_name == QLatin1String("TForm1") && widget->isWindow()) {
+    return new MainWindowAccessible(widget);
+  }
   if (class_name == QLatin1String("QFrame")) return new PanelAccessible(widget);
   if (class_name == QLatin1String("RefusalBalloon")) return new NoteAccessible(widget);
   if (class_name == QLatin1String("QRadioButton") && widget->parentWidget() != nullptr) {

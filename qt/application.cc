@@ -16,12 +16,35 @@
 #include <cstring>
 #include <string>
 #include <typeinfo>
-#include <vector>
 
 #include "passport/save_command.h"
 #include "qt/icon_name.h"
 #include "qt/text_input.h"
 #include "window/startup_show.h"
+
+#if !defined(_WIN32)
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <unistd.h>
+
+#include <csignal>
+#include <iterator>
+
+#include "qt/display_choice.h"
+#endif
+
+#if defined(__SANITIZE_ADDRESS__)
+#define PASSPORT_SANITIZED 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(undefined_behavior_sanitizer)
+#define PASSPORT_SANITIZED 1
+#endif
+#endif
+#if defined(PASSPORT_SANITIZED) && !defined(_WIN32)
+#include <sanitizer/common_interface_defs.h>
+#else
+#undef PASSPORT_SANITIZED
+#endif
 
 #if defined(__GNUG__)
 #include <cxxabi.h>
@@ -107,34 +130,100 @@ class ApplicationBox final : public QMessageBox {
   static constexpr int kCaptionRoom = 120;
 };
 
-// The toolkit's messages while it starts: held back, since a platform that
-// cannot start says so in several lines and then aborts.
+// While the toolkit starts, everything written to stderr is held back: a
+// platform that cannot start says so in several lines, some of them past
+// the toolkit's message handler (libwayland writes its own), and then
+// aborts. Once the window can be shown, what was held goes out whole.
 const char* g_program = "passport";
-std::vector<QString>* g_held_messages = nullptr;
+#if !defined(_WIN32)
+int g_held_stderr = -1;   // where stderr went while the toolkit started
+int g_saved_stderr = -1;  // stderr itself
+DisplayFacts* g_display_facts = nullptr;
 
-// One line on what the display was to be, from the variables that choose it.
-std::string DisplayReason() {
-  std::string opened;
-  for (const char* name : {"QT_QPA_PLATFORM", "WAYLAND_DISPLAY", "DISPLAY"}) {
-    if (const char* value = std::getenv(name)) {
-      opened += opened.empty() ? "cannot open " : ", ";
-      opened += std::string(name) + "=" + value;
+constexpr int kDeathSignals[] = {SIGABRT, SIGSEGV, SIGBUS, SIGILL, SIGFPE};
+struct sigaction g_death_actions[std::size(kDeathSignals)];
+
+// Puts stderr back and writes out what was held; safe in a signal handler.
+void PourOutHeld() {
+  ::dup2(g_saved_stderr, STDERR_FILENO);
+  char buffer[4096];
+  off_t at = 0;
+  for (ssize_t got; (got = ::pread(g_held_stderr, buffer, sizeof buffer, at)) > 0; at += got) {
+    for (ssize_t done = 0; done < got;) {
+      const ssize_t wrote = ::write(STDERR_FILENO, buffer + done, static_cast<size_t>(got - done));
+      if (wrote <= 0) return;
+      done += wrote;
     }
   }
-  const std::string unset = std::getenv("DISPLAY") == nullptr ? "DISPLAY is not set" : "";
-  if (opened.empty()) return unset;
-  return unset.empty() ? opened : opened + ", and " + unset;
 }
 
-void StartupMessage(QtMsgType type, const QMessageLogContext& /*context*/, const QString& message) {
+// A crash while the toolkit starts must not take its own report with it.
+void DiedWhileStarting(int signal) {
+  PourOutHeld();
+  ::raise(signal);  // the handler was reset: the crash goes on as it came
+}
+
+void HoldStandardError() {
+  std::fflush(stderr);
+  g_held_stderr = ::memfd_create("passport-start", MFD_CLOEXEC);
+  if (g_held_stderr < 0) return;  // then it goes out as it comes
+  g_saved_stderr = ::fcntl(STDERR_FILENO, F_DUPFD_CLOEXEC, 3);
+  if (g_saved_stderr < 0 || ::dup2(g_held_stderr, STDERR_FILENO) < 0) {
+    if (g_saved_stderr >= 0) ::close(g_saved_stderr);
+    ::close(g_held_stderr);
+    g_held_stderr = -1;
+    return;
+  }
+  struct sigaction action {};
+  action.sa_handler = DiedWhileStarting;
+  action.sa_flags = SA_RESETHAND | SA_NODEFER;
+  sigemptyset(&action.sa_mask);
+  for (std::size_t i = 0; i < std::size(kDeathSignals); ++i) {
+    ::sigaction(kDeathSignals[i], &action, &g_death_actions[i]);
+  }
+#if defined(PASSPORT_SANITIZED)
+  // A sanitizer ends the process after its report without a signal.
+  __sanitizer_set_death_callback(PourOutHeld);
+#endif
+}
+
+void ReleaseStandardError(bool replay) {
+  if (g_held_stderr < 0) return;
+  std::fflush(stderr);
+#if defined(PASSPORT_SANITIZED)
+  __sanitizer_set_death_callback(nullptr);
+#endif
+  for (std::size_t i = 0; i < std::size(kDeathSignals); ++i) {
+    ::sigaction(kDeathSignals[i], &g_death_actions[i], nullptr);
+  }
+  if (replay) {
+    PourOutHeld();
+  } else {
+    ::dup2(g_saved_stderr, STDERR_FILENO);
+  }
+  ::close(g_saved_stderr);
+  ::close(g_held_stderr);
+  g_held_stderr = -1;
+}
+#endif
+
+void StartupMessage(QtMsgType type, const QMessageLogContext& context, const QString& message) {
   if (type != QtFatalMsg) {
-    if (g_held_messages != nullptr) g_held_messages->push_back(message);
+    // Into the held stderr, in order with what others write there.
+    std::fprintf(stderr, "%s\n", qPrintable(qFormatLogMessage(type, context, message)));
     return;
   }
   // The toolkit would abort with a core dump and advise reinstalling; the
-  // user gets one line and the exit code of a failed start.
-  std::fprintf(stderr, "%s: no display to show the window on (%s)\n", g_program,
-               DisplayReason().c_str());
+  // user gets one line that names what is missing, and the exit code of a
+  // failed start.
+#if !defined(_WIN32)
+  ReleaseStandardError(false);
+  const std::string why = g_display_facts != nullptr ? WhyNoDisplay(*g_display_facts) : "";
+#else
+  (void)message;  // the toolkit's advice to reinstall, which would not help
+  const std::string why = "the toolkit's platform plugin cannot start";
+#endif
+  std::fprintf(stderr, "%s: no display to show the window on (%s)\n", g_program, why.c_str());
   std::_Exit(1);
 }
 
@@ -171,17 +260,23 @@ QFont DescriptionFont(int pixel_size, bool bold) {
 ToolkitStart::ToolkitStart(char* program) : argv_{program, nullptr} {
   const char* slash = std::strrchr(program, '/');
   g_program = slash != nullptr ? slash + 1 : program;
-  g_held_messages = new std::vector<QString>;
+#if !defined(_WIN32)
+  g_display_facts = new DisplayFacts(ThisProcessDisplayFacts(
+      QLibraryInfo::path(QLibraryInfo::PluginsPath).toStdString() + "/platforms"));
+  // The toolkit tries these in turn, as it does any list the desktop sets.
+  ::setenv("QT_QPA_PLATFORM", PlatformsToTry(*g_display_facts).c_str(), 1);
+  HoldStandardError();
+#endif
   qInstallMessageHandler(StartupMessage);
 }
 
 void ToolkitStart::Started() {
   qInstallMessageHandler(nullptr);
-  for (const QString& message : *g_held_messages) {
-    std::fprintf(stderr, "%s\n", qPrintable(message));
-  }
-  delete g_held_messages;
-  g_held_messages = nullptr;
+#if !defined(_WIN32)
+  ReleaseStandardError(true);
+  delete g_display_facts;
+  g_display_facts = nullptr;
+#endif
 }
 
 // Qt reads its own options (-reverse, -qwindowtitle, -style and more) from
@@ -194,6 +289,9 @@ PassportApplication::PassportApplication(int& /*argc*/, char** argv)
   // The class name of the windows (WM_CLASS) carries the title; the display
   // name stays unset so that no window title gets the program's name added.
   setApplicationName(title_);
+  // On Wayland the window is known by this name (its app_id), which ties it
+  // to the desktop entry's name and icon.
+  setDesktopFileName(QStringLiteral("org.example.WorkPassport"));
   // The window's font was drawn in MS Sans Serif; where it is missing, its
   // metric look-alikes stand in.
   QFont::insertSubstitutions(

@@ -10,6 +10,7 @@ file with the bytes written out below.
 
 import os
 import re
+import subprocess
 import sys
 import time
 
@@ -302,6 +303,9 @@ def read_and_close(app, window):
 
 
 def check_tree(app, window):
+    # Screen readers announce a window by its frame and its title.
+    check(role(window) == "frame", "the window's role is %s, not frame" % role(window))
+    check(window.name == "Электронный паспорт работы ", "the window is titled %r" % window.name)
     for obj in descendants(window):
         check(role(obj) not in TOP_LEVEL_ROLES,
               "%s %r inside the window has a top-level role" % (role(obj), obj.name))
@@ -421,6 +425,50 @@ def fill_and_save(app, window, directory):
         check(actual == expected, "the file differs:\n%r\n%r" % (actual, expected))
 
 
+def paste_and_save(app, window, directory):
+    """What the desktop's clipboard holds, set by another program, is pasted
+    into a box and saved: the lines joined by a blank, the invisible space
+    left out."""
+    all_pages = pages(window)
+    tab, page = all_pages["Часть 1"]
+    do_action(tab, "Press")
+    copier = subprocess.Popen(["wl-copy", "--foreground", "--type", "text/plain;charset=utf-8"],
+                              stdin=subprocess.PIPE)
+    try:
+        copier.stdin.write("г. Пермь,\nул. Ленина,\u200b д. 5".encode("utf-8"))
+        copier.stdin.close()
+        wait_for(lambda: subprocess.run(["wl-paste", "--no-newline"], capture_output=True)
+                 .stdout.decode("utf-8").startswith("г. Пермь"), "the clipboard to be set")
+        box = box_in(page, "Почтовый адрес (публичная контактная информация)")
+        # Weston on Xvfb passes the keys of its X window on to the window
+        # that has its keyboard: Ctrl+V, as the user presses it.
+        box.queryComponent().grabFocus()
+        wait_for(lambda: box.getState().contains(pyatspi.STATE_FOCUSED), "the box to take the focus")
+        weston = subprocess.run(["xdotool", "search", "--class", "weston"], capture_output=True,
+                                text=True).stdout.split()
+        check(weston, "no Weston window on the X display")
+        for window_id in weston[:1]:
+            subprocess.run(["xdotool", "windowfocus", "--sync", window_id, "key", "--window", window_id,
+                            "ctrl+v"], check=True, timeout=10)
+        wait_for(lambda: text_of(box), "the pasted text in the box")
+        check(text_of(box) == "г. Пермь, ул. Ленина, д. 5", "the paste gave %r" % text_of(box))
+    finally:
+        copier.terminate()
+        copier.wait()
+    button = next(o for o in descendants(window)
+                  if role(o) == "push button" and o.name == "Записать файл с электронным паспортом работы")
+    do_action(button, "Press")
+    caption, texts = read_and_close(app, window)
+    check(texts == ["Электронный паспорт работы сохранен в файле 550000.txt"],
+          "after the paste the result box shows %s" % texts)
+    lines = ["Контактный адрес:г. Пермь, ул. Ленина, д. 5" if line == "Контактный адрес:" else line
+             for line in EXPECTED_FILE_LINES]
+    expected = b"".join(line.encode("cp1251") + b"\r\n" for line in lines)
+    with open(os.path.join(directory, "550000.txt"), "rb") as saved:
+        actual = saved.read()
+    check(actual == expected, "the file after the paste differs:\n%r\n%r" % (actual, expected))
+
+
 def pump(seconds):
     """Dispatches the events that came from the bus for a while."""
     context = GLib.MainContext.default()
@@ -502,10 +550,17 @@ def check_long_line(window):
 
 def main():
     directory = sys.argv[1]
+    mode = sys.argv[2] if len(sys.argv) > 2 else "x11"
     app = find_application()
     window = main_window(app)
     check_tree(app, window)
     fill_and_save(app, window, directory)
+    if mode == "wayland-nested":
+        # The X display is Weston's own: the window must not be on it.
+        on_x11 = subprocess.run(["xdotool", "search", "--name", "Электронный паспорт работы"],
+                                capture_output=True, text=True).stdout.split()
+        check(not on_x11, "the window came up on X11, not on Wayland")
+        paste_and_save(app, window, directory)
     check_long_line(window)
     for failure in FAILURES:
         print("atspi_test: FAIL: %s" % failure)

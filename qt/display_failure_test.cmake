@@ -1,9 +1,12 @@
-# Starts the program with one display setting (or none) that names no usable
+# Starts the program with display settings (or none) that name no usable
 # display and expects exactly one line on stderr and exit code 1.
-#   cmake -DPROGRAM=... [-DSETTING=NAME=VALUE] -DEXPECTED=line -P display_failure_test.cmake
-set(environment --unset=DISPLAY --unset=WAYLAND_DISPLAY --unset=QT_QPA_PLATFORM)
+#   cmake -DPROGRAM=... [-DSETTING=NAME=VALUE[|NAME=VALUE...]] -DEXPECTED=line
+#         -P display_failure_test.cmake
+set(environment --unset=DISPLAY --unset=WAYLAND_DISPLAY --unset=QT_QPA_PLATFORM
+                --unset=XDG_RUNTIME_DIR --unset=XDG_SESSION_TYPE)
 if(SETTING)
-  list(APPEND environment "${SETTING}")
+  string(REPLACE "|" ";" settings "${SETTING}")
+  list(APPEND environment ${settings})
 endif()
 execute_process(
   COMMAND ${CMAKE_COMMAND} -E env ${environment} ${PROGRAM}

@@ -5,6 +5,7 @@
 #include <QImageReader>
 #include <QScreen>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QWidget>
 #include <QWindow>
 #include <algorithm>
@@ -29,24 +30,30 @@ constexpr BannerPicture kBanners[] = {
     {":/banner@2x.png", "png", 200},
 };
 
-QRect FitIntoArea(const QRect& wanted, const QRect& available) {
-  const geometry::Rect fitted =
-      geometry::FitIntoArea({wanted.x(), wanted.y(), wanted.width(), wanted.height()},
-                            {available.x(), available.y(), available.width(), available.height()});
+}  // namespace
+
+QRect FitIntoArea(const QWidget* window, const QRect& wanted, const QRect& available) {
+  // The bars of the window's scrolled view, as its style draws them.
+  geometry::Extent bars;
+  if (const auto* view = window->findChild<QScrollArea*>()) {
+    bars = {view->verticalScrollBar()->sizeHint().width(),
+            view->horizontalScrollBar()->sizeHint().height()};
+  }
+  const geometry::Rect fitted = geometry::FitIntoArea(
+      {wanted.x(), wanted.y(), wanted.width(), wanted.height()},
+      {available.x(), available.y(), available.width(), available.height()}, bars);
   return {fitted.left, fitted.top, fitted.width, fitted.height};
 }
-
-}  // namespace
 
 void PlaceWithin(QWidget* window, QPoint place, const QRect& available) {
   // Once the window manager has framed the window its frame is known; before,
   // the frame of the window's description stands in for it.
   const QWindow* handle = window->windowHandle();
   const QMargins margins = handle != nullptr ? handle->frameMargins() : QMargins();
-  const QSize frame = margins.isNull() ? kWindowFrame
-                                       : QSize(margins.left() + margins.right(),
-                                               margins.top() + margins.bottom());
-  const QRect outer = FitIntoArea(QRect(place, window->size() + frame), available);
+  const QSize frame =
+      margins.isNull() ? kWindowFrame
+                       : QSize(margins.left() + margins.right(), margins.top() + margins.bottom());
+  const QRect outer = FitIntoArea(window, QRect(place, window->size() + frame), available);
   window->move(outer.topLeft());
   if (outer.size() != window->size() + frame) window->resize(outer.size() - frame);
 }
@@ -67,8 +74,9 @@ void KeepFocusInView(QScrollArea* area) {
 
 QPixmap BannerFor(qreal ratio) {
   const int percent = geometry::BannerPercentFor(qRound(ratio * 100));
-  const auto fits = std::find_if(std::begin(kBanners), std::end(kBanners),
-                                 [percent](const BannerPicture& p) { return p.percent == percent; });
+  const auto fits =
+      std::find_if(std::begin(kBanners), std::end(kBanners),
+                   [percent](const BannerPicture& p) { return p.percent == percent; });
   const BannerPicture& picture = fits != std::end(kBanners) ? *fits : kBanners[0];
   if (picture.resource == nullptr) {
     return QPixmap::fromImage(QImage(kBannerPixels, kBannerPixelsWidth, kBannerPixelsHeight,

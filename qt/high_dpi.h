@@ -20,6 +20,10 @@ inline constexpr QSize kWindowFrame{8, 37};
 /// else moved and reduced into it (geometry::FitIntoArea).
 void PlaceWithin(QWidget* window, QPoint place, const QRect& available);
 
+/// The outer rectangle |window| opens in for |wanted| on |available|, by
+/// geometry::FitIntoArea with the scroll bars of its scrolled view.
+QRect FitIntoArea(const QWidget* window, const QRect& wanted, const QRect& available);
+
 /// The available area of the screen at |place|.
 QRect AvailableAreaAt(QPoint place);
 

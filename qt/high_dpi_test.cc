@@ -29,10 +29,15 @@ class HighDpiTest : public QObject {
     TForm1& form = window.form();
     auto* scroll = window.Find<QScrollArea>("ScrollBox");
     PlaceWithin(&form, QPoint(249, 15), QRect(0, 0, 910, 512));
-    // The test platform's frame is 2 pixels on every side.
-    QCOMPARE(form.pos(), QPoint(189, 0));
-    QCOMPARE(form.size(), QSize(717, 508));
+    // The test platform's frame is 2 pixels on every side; the window is
+    // lower than its content only, so it is wider by the vertical bar, which
+    // then needs no horizontal one.
+    const int bar = scroll->verticalScrollBar()->sizeHint().width();
+    QVERIFY(bar > 0);
+    QCOMPARE(form.pos(), QPoint(910 - 721 - bar, 0));
+    QCOMPARE(form.size(), QSize(717 + bar, 508));
     QTRY_VERIFY(scroll->verticalScrollBar()->isVisible());
+    QVERIFY(!scroll->horizontalScrollBar()->isVisible());
     QCOMPARE(window.Find("ClientArea")->size(), QSize(713, 697));
     const auto shown = [scroll](QWidget* control) {
       const QRect in_view(QPoint(0, 0), scroll->viewport()->size());
@@ -49,6 +54,30 @@ class HighDpiTest : public QObject {
     window.Press(Qt::Key_Tab);
     QCOMPARE(window.FocusName(), QString("PageControl1"));
     QTRY_VERIFY(shown(window.Pages()->tabBar()));
+  }
+
+  // Lower or narrower than the window, a screen gives one scroll bar; only
+  // smaller in both directions, both.
+  void oneScrollBarWhereOneSuffices_data() {
+    QTest::addColumn<QRect>("available");
+    QTest::addColumn<bool>("vertical");
+    QTest::addColumn<bool>("horizontal");
+    QTest::newRow("1024 x 600") << QRect(0, 0, 1024, 600) << true << false;
+    QTest::newRow("600 x 1000") << QRect(0, 0, 600, 1000) << false << true;
+    QTest::newRow("600 x 500") << QRect(0, 0, 600, 500) << true << true;
+    QTest::newRow("1920 x 1040") << QRect(0, 0, 1920, 1040) << false << false;
+  }
+  void oneScrollBarWhereOneSuffices() {
+    QFETCH(QRect, available);
+    QFETCH(bool, vertical);
+    QFETCH(bool, horizontal);
+    WindowDriver window;
+    QVERIFY(window.Active());
+    auto* scroll = window.Find<QScrollArea>("ScrollBox");
+    PlaceWithin(&window.form(), QPoint(249, 15), available);
+    QVERIFY(available.contains(window.form().frameGeometry()));
+    QTRY_COMPARE(scroll->verticalScrollBar()->isVisible(), vertical);
+    QTRY_COMPARE(scroll->horizontalScrollBar()->isVisible(), horizontal);
   }
 
   void bannerForEachScale_data() {

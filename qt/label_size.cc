@@ -1,5 +1,6 @@
 #include "qt/label_size.h"
 
+#include <QFont>
 #include <QFontMetrics>
 #include <QLabel>
 #include <QStyle>
@@ -27,4 +28,26 @@ QSize OneLineSize(QLabel* label) {
   const QRect bounds =
       label->fontMetrics().boundingRect(0, 0, 2000 - extra_width, 2000, flags, text);
   return {bounds.width() + extra_width, bounds.height() + extra_height};
+}
+
+void FitCaption(QLabel* label, int width) {
+  QSize size = OneLineSize(label);
+  if (!size.isValid()) {
+    label->adjustSize();
+    return;
+  }
+  // The narrowest the face is drawn: further condensed, a caption no longer
+  // reads as the window's font.
+  constexpr int kNarrowest = 80;
+  if (size.width() > width) {
+    QFont font = label->font();
+    const int own = font.stretch() > 0 ? font.stretch() : int{QFont::Unstretched};
+    for (int stretch = own - 1; stretch >= own * kNarrowest / 100; --stretch) {
+      font.setStretch(stretch);
+      label->setFont(font);
+      size = OneLineSize(label);
+      if (size.width() <= width) break;
+    }
+  }
+  label->resize(size);
 }

@@ -12,4 +12,11 @@ class QLabel;
 /// for a label of any other kind, which Qt is to size itself.
 QSize OneLineSize(QLabel* label);
 
+/// Sizes |label| to its caption of one line within |width| pixels, the width
+/// the window's description gives it: where the stand-in face runs wider,
+/// its font is condensed as little as makes the caption fit, down to four
+/// fifths of its width, so that the caption ends before the control the
+/// label stands beside. Any other label is sized by Qt.
+void FitCaption(QLabel* label, int width);
+
 #endif  // QT_LABEL_SIZE_H_

@@ -1,5 +1,6 @@
 // A label of one line of text is measured as Qt measures it, and every other
 // label is left to Qt.
+#include <QFontInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTest>
@@ -71,6 +72,57 @@ class LabelSizeTest : public QObject {
     if (kind == "minimum") label->setMinimumWidth(10);
     if (kind == "empty") label->clear();
     QCOMPARE(OneLineSize(label), QSize());
+  }
+
+  // A caption wider in the stand-in face than the description's label is
+  // condensed as little as makes it fit; one that fits keeps its face.
+  void captionFitsItsDescribedWidth_data() {
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("bold");
+    QTest::addColumn<int>("width");
+    QTest::addColumn<bool>("condensed");
+    QTest::newRow("E-mail: before its box") << "E-mail:" << false << 31 << true;
+    QTest::newRow("fits as it is") << "Почтовый адрес:" << false << 200 << false;
+    QTest::newRow("a bold heading a little wide")
+        << "1.3. Краткое описание работы" << true << 210 << true;
+  }
+  void captionFitsItsDescribedWidth() {
+    QFETCH(QString, text);
+    QFETCH(bool, bold);
+    QFETCH(int, width);
+    QFETCH(bool, condensed);
+    QWidget window;
+    auto* label = new QLabel(text, &window);
+    label->setFont(DescriptionFont(bold ? 13 : 11, bold));
+    label->setTextFormat(Qt::PlainText);
+    const int own_stretch = label->font().stretch();
+    const int own_width = label->sizeHint().width();
+    FitCaption(label, width);
+    QCOMPARE(label->size(), label->sizeHint());
+    QVERIFY2(label->width() <= width, qPrintable(QString::number(label->width())));
+    const int stretch = label->font().stretch();
+    QCOMPARE(stretch < own_stretch, condensed);
+    QCOMPARE(label->width() < own_width, condensed);
+    if (condensed) {
+      // One step wider would not fit.
+      QLabel wider(text, &window);
+      wider.setTextFormat(Qt::PlainText);
+      QFont font = label->font();
+      font.setStretch(stretch + 1);
+      wider.setFont(font);
+      QVERIFY(wider.sizeHint().width() > width);
+    }
+  }
+
+  void captionCondensedNoFurtherThanFourFifths() {
+    QWidget window;
+    window.setFont(DescriptionFont(11, false));
+    auto* label = new QLabel(QStringLiteral("Почтовый адрес:"), &window);
+    label->setTextFormat(Qt::PlainText);
+    const int own = label->sizeHint().width();
+    FitCaption(label, 10);
+    QCOMPARE(label->font().stretch(), 80);
+    QVERIFY(label->width() > 10 && label->width() < own);
   }
 };
 

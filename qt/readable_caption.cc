@@ -4,7 +4,14 @@
 #include <QApplication>
 #include <QColor>
 #include <QEvent>
+#include <QIcon>
+#include <QImage>
+#include <QPainter>
 #include <QPalette>
+#include <QStyle>
+#include <QStyleOptionButton>
+#include <algorithm>
+#include <map>
 
 #include "window/caption_colour.h"
 
@@ -13,6 +20,40 @@ namespace {
 Rgb ToRgb(const QColor& colour) {
   return {static_cast<std::uint8_t>(colour.red()), static_cast<std::uint8_t>(colour.green()),
           static_cast<std::uint8_t>(colour.blue())};
+}
+
+// The face of |button| in |group| as its style paints it, without a caption:
+// the colour most of its middle shows. A style need not paint the palette's
+// Button colour (Fusion draws a gradient from a lighter shade of it), and
+// the caption is read against what is painted.
+Rgb PaintedFace(const QAbstractButton* button, QPalette::ColorGroup group) {
+  QStyleOptionButton option;
+  option.initFrom(button);
+  option.state &= ~(QStyle::State_HasFocus | QStyle::State_MouseOver | QStyle::State_Sunken);
+  option.state |= QStyle::State_Raised;
+  if (group == QPalette::Active) {
+    option.state |= QStyle::State_Active;
+  } else {
+    option.state &= ~QStyle::State_Active;
+  }
+  option.palette.setCurrentColorGroup(group);
+  option.text.clear();
+  option.icon = QIcon();
+  QImage face(button->size(), QImage::Format_RGB32);
+  face.fill(button->palette().color(group, QPalette::Window));
+  {
+    QPainter painter(&face);
+    button->style()->drawControl(QStyle::CE_PushButton, &option, &painter, button);
+  }
+  std::map<QRgb, int> counts;
+  for (int y = face.height() / 4; y < face.height() * 3 / 4; ++y) {
+    for (int x = face.width() / 4; x < face.width() * 3 / 4; ++x) ++counts[face.pixel(x, y)];
+  }
+  if (counts.empty()) return ToRgb(button->palette().color(group, QPalette::Button));
+  const auto most =
+      std::max_element(counts.begin(), counts.end(),
+                       [](const auto& a, const auto& b) { return a.second < b.second; });
+  return ToRgb(QColor(most->first));
 }
 
 // The groups the description colours; a disabled caption is the theme's.
@@ -47,9 +88,8 @@ class CaptionKeeper final : public QObject {
     QPalette own;
     bool changed = false;
     for (const QPalette::ColorGroup group : kGroups) {
-      const Rgb caption =
-          ReadableCaptionColour(wanted_[group], ToRgb(current.color(group, QPalette::Button)),
-                                ToRgb(theme.color(group, QPalette::ButtonText)));
+      const Rgb caption = ReadableCaptionColour(wanted_[group], PaintedFace(button_, group),
+                                                ToRgb(theme.color(group, QPalette::ButtonText)));
       const QColor colour(caption.red, caption.green, caption.blue);
       own.setColor(group, QPalette::ButtonText, colour);
       changed = changed || current.color(group, QPalette::ButtonText) != colour;

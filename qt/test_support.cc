@@ -9,6 +9,7 @@
 #include <QTabWidget>
 #include <QTextBoundaryFinder>
 #include <QTimer>
+#include <map>
 
 #include "passport/cp1251.h"
 #include "window/complete_fill.h"
@@ -223,4 +224,24 @@ QString FirstOtherAnswer(QAccessibleTextInterface* asked, QAccessibleTextInterfa
     }
   }
   return {};
+}
+
+QColor GrabbedFace(QAbstractButton* button) {
+  const QString caption = button->text();
+  button->setText(QString());
+  const QImage face = button->grab().toImage();
+  button->setText(caption);
+  std::map<QRgb, int> counts;
+  for (int y = face.height() / 4; y < face.height() * 3 / 4; ++y) {
+    for (int x = face.width() / 4; x < face.width() * 3 / 4; ++x) ++counts[face.pixel(x, y)];
+  }
+  QRgb painted = 0;
+  int most = 0;
+  for (const auto& [pixel, count] : counts) {
+    if (count > most) {
+      most = count;
+      painted = pixel;
+    }
+  }
+  return QColor(painted);
 }

@@ -4,6 +4,7 @@
 #define QT_TEST_SUPPORT_H_
 
 #include <QAccessible>
+#include <QColor>
 #include <QList>
 #include <QMessageBox>
 #include <QString>
@@ -19,6 +20,7 @@
 #include "qt/application.h"
 #include "qt/tform1.h"
 
+class QAbstractButton;
 class QTabWidget;
 
 namespace passport {
@@ -134,6 +136,10 @@ class WindowDriver {
 QString FirstOtherAnswer(QAccessibleTextInterface* asked, QAccessibleTextInterface* reference,
                          const QString& text, const QList<int>& offsets,
                          const QList<QAccessible::TextBoundaryType>& boundaries);
+
+/// The colour most of the middle of |button| shows, grabbed from the screen
+/// with its caption taken away: its face as the style paints it.
+QColor GrabbedFace(QAbstractButton* button);
 
 /// Runs the Qt test class |TestClass| inside the program's application object.
 #define PASSPORT_TEST_MAIN(TestClass)       \

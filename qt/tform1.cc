@@ -12,6 +12,7 @@
 
 #include "qt/accessibility.h"
 #include "qt/application.h"
+#include "qt/described_metrics.h"
 #include "qt/edit_box.h"
 #include "qt/high_dpi.h"
 #include "qt/label_size.h"
@@ -61,17 +62,14 @@ void UseDescriptionFonts(QWidget* window) {
   window->setFont(WindowFont());
 }
 
-// Labels fit their captions, as the platform's labels size themselves. Only
+// Labels fit their captions, as the platform's labels size themselves, in
+// no more than the width the description gives them. Only
 // those that show are sized; a page's own are sized when it first shows.
 void FitLabels(QWidget* container, const QLabel* banner,
                Qt::FindChildOptions options = Qt::FindChildrenRecursively) {
   for (QLabel* label : container->findChildren<QLabel*>(options)) {
-    if (label == banner) continue;
-    if (const QSize size = OneLineSize(label); size.isValid()) {
-      label->resize(size);
-    } else {
-      label->adjustSize();
-    }
+    // The description's width, which uic gave it, is the most it may take.
+    if (label != banner) FitCaption(label, label->width());
   }
 }
 
@@ -110,10 +108,11 @@ class OuterSize final : public QObject {
     const QMargins frame = handle->frameMargins();
     if (frame.isNull()) return false;
     window_->removeEventFilter(this);
-    // Never larger than the screen's available area: a window reduced to a
-    // small screen stays reduced.
-    const QSize outer =
-        kOuterSize.boundedTo(AvailableAreaAt(window_->frameGeometry().topLeft()).size());
+    // Within the screen's available area, as it opened: a window reduced to
+    // a small screen stays reduced.
+    const QPoint place = window_->frameGeometry().topLeft();
+    const QRect outer = FitIntoArea(window_, QRect(place, kOuterSize), AvailableAreaAt(place));
+    if (outer.topLeft() != place) window_->move(outer.topLeft());
     window_->resize(outer.width() - frame.left() - frame.right(),
                     outer.height() - frame.top() - frame.bottom());
     deleteLater();
@@ -140,6 +139,7 @@ TForm1::TForm1(QWidget* parent) try : QWidget(parent), ui_(std::make_unique<Ui::
                                                 kIconPixelsWidth * 4, QImage::Format_ARGB32))));
   ui_->Image1->setPixmap(BannerFor(devicePixelRatioF()));
   UseDescriptionFonts(this);
+  KeepDescribedMetrics(ui_->ClientArea);
   // The window opens where its description puts it, not centred: its users
   // know it there. For a window, Qt's position is the frame's. Where it does
   // not fit the screen (a small one, or a large scale), it opens reduced to

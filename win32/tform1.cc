@@ -498,7 +498,8 @@ void TForm1::OpenWithin(const RECT& area) {
   ::GetWindowRect(window_.get(), &outer);
   const geometry::Rect fitted = geometry::FitIntoArea(
       {outer.left, outer.top, outer.right - outer.left, outer.bottom - outer.top},
-      {area.left, area.top, area.right - area.left, area.bottom - area.top});
+      {area.left, area.top, area.right - area.left, area.bottom - area.top},
+      {::GetSystemMetrics(SM_CXVSCROLL), ::GetSystemMetrics(SM_CYHSCROLL)});
   ::SetWindowPos(window_.get(), nullptr, fitted.left, fitted.top, fitted.width, fitted.height,
                  SWP_NOZORDER | SWP_NOACTIVATE);
 }

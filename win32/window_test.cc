@@ -761,8 +761,15 @@ bool ShownInClient(const TForm1& form, HWND control) {
 TEST_F(ScaleTest, FocusedControlIsScrolledIntoView) {
   form_->OpenWithin(RECT{0, 0, 1366, 700});
   Pump();
-  EXPECT_EQ(PlaceIn(form_->Handle(), HWND_DESKTOP), (std::vector<LONG>{249, 0, 721, 700}));
+  // Lower than the window only: wider by the vertical bar. At 96 dpi the
+  // content is as wide as the window was, so that bar needs no horizontal
+  // one; at larger scales the content is wider than the window anyway.
+  const LONG bar = ::GetSystemMetrics(SM_CXVSCROLL);
+  EXPECT_EQ(PlaceIn(form_->Handle(), HWND_DESKTOP), (std::vector<LONG>{249, 0, 721 + bar, 700}));
   EXPECT_NE(::GetWindowLongW(form_->Handle(), GWL_STYLE) & WS_VSCROLL, 0);
+  if (scale_->dpi == 96) {
+    EXPECT_EQ(::GetWindowLongW(form_->Handle(), GWL_STYLE) & WS_HSCROLL, 0);
+  }
   ASSERT_EQ(FocusName(), "PageControl1");
   EXPECT_FALSE(ShownInClient(*form_, H("Button1")));
   // Shift+Tab from the row of tabs goes round to the save button.

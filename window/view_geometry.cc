@@ -24,9 +24,13 @@ constexpr int kBannerPercents[] = {100, 150, 200};
 
 }  // namespace
 
-Rect FitIntoArea(const Rect& wanted, const Rect& available) {
-  const int width = std::min(wanted.width, available.width);
-  const int height = std::min(wanted.height, available.height);
+Rect FitIntoArea(const Rect& wanted, const Rect& available, Extent scroll_bars) {
+  int width = std::min(wanted.width, available.width);
+  int height = std::min(wanted.height, available.height);
+  const bool narrower = width < wanted.width;
+  const bool lower = height < wanted.height;
+  if (lower && !narrower) width = std::min(wanted.width + scroll_bars.width, available.width);
+  if (narrower && !lower) height = std::min(wanted.height + scroll_bars.height, available.height);
   return {std::clamp(wanted.left, available.left, available.left + available.width - width),
           std::clamp(wanted.top, available.top, available.top + available.height - height), width,
           height};

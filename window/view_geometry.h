@@ -24,8 +24,12 @@ struct Extent {
 
 /// The outer rectangle a window opens in: |wanted| where it lies whole in
 /// |available| (the screen without its task bars), otherwise moved and
-/// reduced into that area.
-Rect FitIntoArea(const Rect& wanted, const Rect& available);
+/// reduced into that area. Where the area is smaller in one direction only,
+/// the window grows in the other by the scroll bar that the reduced
+/// direction needs (|scroll_bars|: the width of a vertical bar, the height
+/// of a horizontal one), as far as the area allows, so that this bar takes
+/// no room from the content and one bar suffices.
+Rect FitIntoArea(const Rect& wanted, const Rect& available, Extent scroll_bars = {});
 
 /// The scroll offset of a |view| onto |content|, now at |scroll|, that shows
 /// |target| (in the content's coordinates) with |margin| round it: along

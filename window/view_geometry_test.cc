@@ -40,6 +40,33 @@ TEST(FitIntoAreaTest, MovedAndReducedOnlyAsFarAsTheAreaNeeds) {
   }
 }
 
+TEST(FitIntoAreaTest, OneScrollBarWhereOneSuffices) {
+  const Rect wanted{249, 15, 721, 734};
+  // Scroll bars of 17 pixels, as Windows draws them at 96 dpi.
+  const Extent bars{17, 17};
+  const struct {
+    const char* screen;
+    Rect available, outer;
+  } cases[] = {
+      {"a large screen: nothing changes", {0, 0, 1920, 1040}, {249, 15, 721, 734}},
+      {"exactly its own size", {249, 15, 721, 734}, {249, 15, 721, 734}},
+      {"1024 x 600: lower only, wider by the bar", {0, 0, 1024, 600}, {249, 0, 738, 600}},
+      {"1366 x 700", {0, 0, 1366, 700}, {249, 0, 738, 700}},
+      {"lower, and just as wide as the window and its bar", {0, 0, 738, 600}, {0, 0, 738, 600}},
+      {"lower, and wide enough for part of the bar", {0, 0, 730, 600}, {0, 0, 730, 600}},
+      {"lower, and exactly as wide as the window", {0, 0, 721, 600}, {0, 0, 721, 600}},
+      {"narrower only, higher by the bar", {0, 0, 600, 1000}, {0, 15, 600, 751}},
+      {"narrower, and just room for the window's height", {0, 0, 600, 734}, {0, 0, 600, 734}},
+      {"narrower and lower: both bars", {0, 0, 683, 384}, {0, 0, 683, 384}},
+      {"a second screen to the right, lower", {1920, 0, 800, 600}, {1920, 0, 738, 600}},
+      {"a screen left of the first, lower", {-1024, 0, 1024, 600}, {-738, 0, 738, 600}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.screen);
+    EXPECT_EQ(Show(geometry::FitIntoArea(wanted, c.available, bars)), Show(c.outer));
+  }
+}
+
 TEST(ScrollToShowTest, LeastMoveThatShowsTheTargetWithItsMargin) {
   // A client area of 500 x 400 onto the window's 713 x 697 of content.
   const Extent view{500, 400}, content{713, 697};
