@@ -48,13 +48,15 @@ struct OpenResult {
 class FileLayer {
  public:
   virtual ~FileLayer() = default;
-  /// Creates a new empty file of its own in the directory of |name| (of a link's
-  /// target), for writing by this program only; others may read it meanwhile.
-  /// Refuses, making nothing, when the file |name| may not be replaced.
+  /// Creates a new empty file of its own in the directory of |name|, for
+  /// writing by this program only; others may read it meanwhile where the
+  /// system lets them. Refuses, making nothing, when the file |name| may not
+  /// be replaced. A link at |name| is never followed: it is what is replaced.
   virtual OpenResult Create(const char* name) = 0;
   /// Appends |size| bytes at the end of what was written before; 0 or the error code.
   virtual std::uint32_t Write(FileHandle file, const char* data, std::size_t size) = 0;
-  /// Makes everything written so far durable; 0 or the error code.
+  /// Makes everything written so far durable, with the permissions the file
+  /// is to have under the passport's name; 0 or the error code.
   virtual std::uint32_t Flush(FileHandle file) = 0;
   /// Closes the file; 0 or the error code. The handle is gone either way.
   virtual std::uint32_t Close(FileHandle file) = 0;
@@ -77,11 +79,12 @@ std::uint32_t NewFileSalt();
 /// The layer of the platform the program runs on.
 FileLayer& SystemFileLayer();
 
-/// Remembers the current directory's path as the folder the system layer
-/// saves into. Should that folder be deleted while the program runs and a
-/// folder be made again at its path, the saves go into the new folder. The
-/// program calls it once at start; on Windows, where a folder in use cannot
-/// be deleted, it does nothing.
+/// Remembers the current directory, held open, as the folder the system
+/// layer saves into, and its path. Should that folder be deleted while the
+/// program runs and a folder be made again at its path, the saves go into the
+/// new folder. The program calls it once at start; until then the saves go
+/// into the current directory. On Windows, where a folder in use cannot be
+/// deleted, it does nothing.
 void RememberStartDirectory();
 
 }  // namespace passport

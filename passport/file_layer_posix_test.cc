@@ -1,6 +1,7 @@
 // The writer on a POSIX file system, with the faults a school computer meets
 // there alone; what Windows shares with it is in file_layer_test.cc.
 #include <fcntl.h>
+#include <grp.h>
 #include <linux/capability.h>
 #include <sys/file.h>
 #include <sys/resource.h>
@@ -80,6 +81,28 @@ void ExpectMinimalPassport(const char* path) {
             last);
 }
 
+// What a file is, byte for byte and as the system keeps it: a save that went
+// through a link would change one of these.
+struct Kept {
+  std::string content;
+  mode_t mode = 0;
+  uid_t owner = 0;
+  gid_t group = 0;
+  bool operator==(const Kept&) const = default;
+};
+
+void PrintTo(const Kept& kept, std::ostream* out) {
+  *out << "{" << kept.content.size() << " bytes, mode " << std::oct << kept.mode << std::dec
+       << ", owner " << kept.owner << ":" << kept.group << "}";
+}
+
+Kept KeptOf(const std::filesystem::path& path) {
+  struct stat status {};
+  if (::lstat(path.c_str(), &status) != 0) return Kept{"<missing>"};
+  return Kept{ReadFile(path), static_cast<mode_t>(status.st_mode & 07777), status.st_uid,
+              status.st_gid};
+}
+
 // No descriptor of the save's outlives a case.
 class PosixFileTest : public testing::TempDirTest {
  protected:
@@ -138,8 +161,9 @@ TEST_F(PosixFileTest, FullDiskAtEachWriteLeavesTheEarlierFile) {
   // The file size limit stands in for a full disk: the write that would pass
   // it fails with EFBIG. The limit is set in a child so that the test
   // process keeps its own.
-  const std::string earlier(5000, 'e');
-  WriteFile("550000.txt", earlier);
+  WriteFile("550000.txt", std::string(5000, 'e'));
+  ASSERT_EQ(::chmod("550000.txt", 0640), 0);
+  const Kept earlier = KeptOf("550000.txt");
   for (rlim_t blocks = 0; blocks <= 8; ++blocks) {
     SCOPED_TRACE("the write after " + std::to_string(blocks) + " blocks fails");
     const int code = SaveInChild([blocks] {
@@ -148,7 +172,7 @@ TEST_F(PosixFileTest, FullDiskAtEachWriteLeavesTheEarlierFile) {
       return ::setrlimit(RLIMIT_FSIZE, &limit) == 0;
     });
     EXPECT_EQ(code, 112);
-    EXPECT_EQ(ReadFile("550000.txt"), earlier);
+    EXPECT_EQ(KeptOf("550000.txt"), earlier);
     EXPECT_EQ(DirectoryNames("."), std::vector<std::string>{"550000.txt"});
   }
 }
@@ -212,30 +236,198 @@ TEST_F(PosixFileTest, LockHeldByAnotherProgramRefusesTheSave) {
   ExpectMinimalPassport("550000.txt");
 }
 
-TEST_F(PosixFileTest, LinkKeepsPointingWhereItDidAndItsTargetIsReplaced) {
-  std::filesystem::create_directory("sub");
-  WriteFile("sub/real.txt", "earlier");
-  std::filesystem::create_symlink("sub/real.txt", "550000.txt");
-
-  EXPECT_EQ(WriteAndCatch(Passport(), SystemFileLayer()), std::nullopt);
-  EXPECT_TRUE(std::filesystem::is_symlink("550000.txt"));
-  EXPECT_EQ(std::filesystem::read_symlink("550000.txt"), "sub/real.txt");
-  ExpectMinimalPassport("sub/real.txt");
-  EXPECT_EQ(DirectoryNames("."), (std::vector<std::string>{"550000.txt", "sub"}));
-  EXPECT_EQ(DirectoryNames("sub"), std::vector<std::string>{"real.txt"});
-
-  // A read-only target is refused through the link as well.
-  ASSERT_EQ(::chmod("sub/real.txt", 0444), 0);
-  EXPECT_EQ(WriteAndCatch(Passport("550000"), SystemFileLayer()), 5);
-  EXPECT_EQ(DirectoryNames("sub"), std::vector<std::string>{"real.txt"});
-  ExpectMinimalPassport("sub/real.txt");
+// The passport's name is a regular file of the saver's now, with the
+// permissions of a new file under the mask 022, and it holds the passport.
+void ExpectNewPassportOf(const char* name, uid_t owner) {
+  struct stat status {};
+  ASSERT_EQ(::lstat(name, &status), 0);
+  // Read only once it is no link: a link to a FIFO would hang the test.
+  ASSERT_TRUE(S_ISREG(status.st_mode)) << "the link is still there";
+  EXPECT_EQ(status.st_mode & 07777, 0644u);
+  EXPECT_EQ(status.st_uid, owner);
+  ExpectMinimalPassport(name);
 }
 
-TEST_F(PosixFileTest, DanglingLinkIsRefusedAndLeftAsItIs) {
-  std::filesystem::create_symlink("nowhere/real.txt", "550000.txt");
-  EXPECT_EQ(WriteAndCatch(Passport(), SystemFileLayer()), 3);
-  EXPECT_TRUE(std::filesystem::is_symlink("550000.txt"));
-  EXPECT_EQ(DirectoryNames("."), std::vector<std::string>{"550000.txt"});
+// In a class folder that a group may write, whoever may write there may put a
+// link at the passport's name. The save replaces the link and never looks
+// where it leads, whatever it leads to.
+TEST_F(PosixFileTest, LinkAtTheNameIsReplacedAndWhereItLeadsIsLeftAlone) {
+  const mode_t previous_mask = ::umask(022);
+  ASSERT_EQ(::chmod(dir_.c_str(), 02770), 0);
+  std::filesystem::create_directory("elsewhere");
+  WriteFile("elsewhere/essay.odt", "the pupil's own essay");
+  ASSERT_EQ(::chmod("elsewhere/essay.odt", 0600), 0);
+  WriteFile("elsewhere/read-only.txt", "marked read-only");
+  ASSERT_EQ(::chmod("elsewhere/read-only.txt", 0444), 0);
+  ASSERT_EQ(::mkfifo("elsewhere/fifo", 0600), 0);
+  const struct {
+    const char* to;
+    const char* what;
+  } cases[] = {
+      {"elsewhere/essay.odt", "a file of the user's"},
+      {"elsewhere/read-only.txt", "a read-only file"},
+      {"elsewhere/fifo", "a FIFO with no reader"},
+      {"elsewhere", "a folder"},
+      {"elsewhere/none.txt", "nothing"},
+      {"nowhere/none.txt", "nothing, in a folder that is not there"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::filesystem::remove("550000.txt");
+    std::filesystem::create_symlink(c.to, "550000.txt");
+    const std::vector<std::string> elsewhere = DirectoryNames("elsewhere");
+    const Kept essay = KeptOf("elsewhere/essay.odt");
+    const Kept read_only = KeptOf("elsewhere/read-only.txt");
+
+    EXPECT_EQ(WriteAndCatch(Passport(), SystemFileLayer()), std::nullopt);
+    ExpectNewPassportOf("550000.txt", ::geteuid());
+    EXPECT_EQ(KeptOf("elsewhere/essay.odt"), essay);
+    EXPECT_EQ(KeptOf("elsewhere/read-only.txt"), read_only);
+    EXPECT_TRUE(std::filesystem::is_fifo("elsewhere/fifo"));
+    EXPECT_EQ(DirectoryNames("elsewhere"), elsewhere);
+    EXPECT_EQ(DirectoryNames("."), (std::vector<std::string>{"550000.txt", "elsewhere"}));
+    ExpectNoDescriptorLeft();
+  }
+  ::umask(previous_mask);
+}
+
+// The attacks of one account on another: a pupil's link to a classmate's file,
+// and a link to a file of the system's for root to save through.
+TEST_F(PosixFileTest, LinkThatAnotherUserPlantedIsReplaced) {
+  if (::geteuid() != 0) GTEST_SKIP() << "only root can make a link of another user's";
+  constexpr uid_t kAttacker = 4321, kVictim = 4322;
+  constexpr gid_t kClass = 4400, kShadow = 4401;
+  const mode_t previous_mask = ::umask(022);
+  // The victim's own folder and file, and a file that only root may write.
+  std::filesystem::create_directory("home");
+  WriteFile("home/essay.odt", "the victim's essay");
+  ASSERT_EQ(::chmod("home/essay.odt", 0600), 0);
+  ASSERT_EQ(::chown("home/essay.odt", kVictim, kVictim), 0);
+  ASSERT_EQ(::chmod("home", 0700), 0);
+  ASSERT_EQ(::chown("home", kVictim, kVictim), 0);
+  WriteFile("shadow", "root:*:19000:0:99999:7:::\n");
+  ASSERT_EQ(::chmod("shadow", 0640), 0);
+  ASSERT_EQ(::chown("shadow", 0, kShadow), 0);
+  // The class folder, which the whole class may write.
+  std::filesystem::create_directory("class");
+  ASSERT_EQ(::chown("class", 0, kClass), 0);
+  ASSERT_EQ(::chmod("class", 02770), 0);
+  const auto plant = [&](const std::string& to) {
+    std::filesystem::remove("class/550000.txt");
+    std::filesystem::create_symlink(to, "class/550000.txt");
+    return ::lchown("class/550000.txt", kAttacker, kClass) == 0;
+  };
+  const Kept essay = KeptOf("home/essay.odt");
+  const Kept shadow = KeptOf("shadow");
+
+  {
+    SCOPED_TRACE("root saves over a link to the shadow-like file");
+    ASSERT_TRUE(plant(dir_ / "shadow"));
+    std::filesystem::current_path("class");
+    RememberStartDirectory();
+    EXPECT_EQ(WriteAndCatch(Passport(), SystemFileLayer()), std::nullopt);
+    ExpectNewPassportOf("550000.txt", 0);
+    std::filesystem::current_path(dir_);
+    RememberStartDirectory();
+    EXPECT_EQ(KeptOf("shadow"), shadow);
+  }
+  {
+    SCOPED_TRACE("a classmate saves over a link to their own essay");
+    ASSERT_TRUE(plant(dir_ / "home/essay.odt"));
+    const int code = SaveInChild([&] {
+      const gid_t groups[] = {kClass};
+      return ::setgroups(1, groups) == 0 && ::setgid(kVictim) == 0 && ::setuid(kVictim) == 0 &&
+             ::chdir("class") == 0 && (RememberStartDirectory(), true);
+    });
+    EXPECT_EQ(code, 255);
+    EXPECT_EQ(KeptOf("home/essay.odt"), essay);
+    struct stat status {};
+    ASSERT_EQ(::lstat("class/550000.txt", &status), 0);
+    EXPECT_TRUE(S_ISREG(status.st_mode));
+    // The folder's group, as every file made in it gets.
+    EXPECT_EQ(status.st_uid, kVictim);
+    EXPECT_EQ(status.st_gid, kClass);
+    EXPECT_EQ(status.st_mode & 07777, 0644u);
+    ExpectMinimalPassport("class/550000.txt");
+  }
+  ::umask(previous_mask);
+}
+
+// Every name the new file could take already holds a link to the victim's
+// file: each is refused as taken, and none is written through.
+TEST_F(PosixFileTest, LinksAtTheNewFilesNamesAreNeverFollowed) {
+  WriteFile("essay.odt", "the pupil's own essay");
+  const std::string digits = "0123456789abcdefghijklmnopqrstuv";
+  for (const char a : digits) {
+    for (const char b : digits) {
+      for (const char c : digits) {
+        std::filesystem::create_symlink("essay.odt", std::string("550000~") + a + b + c);
+      }
+    }
+  }
+  EXPECT_EQ(WriteAndCatch(Passport(), SystemFileLayer()), 80);
+  EXPECT_EQ(ReadFile("essay.odt"), "the pupil's own essay");
+  EXPECT_FALSE(std::filesystem::exists("550000.txt"));
+  EXPECT_EQ(DirectoryNames(".").size(), 32u * 32u * 32u + 1u);
+}
+
+// Hands every call on to the system's layer, and at each write notes who may
+// read the new file: while it is written, nobody but the saver.
+class WatchingLayer : public FileLayer {
+ public:
+  OpenResult Create(const char* name) override { return SystemFileLayer().Create(name); }
+  std::uint32_t Write(FileHandle file, const char* data, std::size_t size) override {
+    struct stat status {};
+    EXPECT_EQ(::fstat(static_cast<int>(file.value), &status), 0);
+    modes.push_back(status.st_mode & 07777);
+    owners.push_back(status.st_uid);
+    return SystemFileLayer().Write(file, data, size);
+  }
+  std::uint32_t Flush(FileHandle file) override { return SystemFileLayer().Flush(file); }
+  std::uint32_t Close(FileHandle file) override { return SystemFileLayer().Close(file); }
+  std::uint32_t Replace(const std::string& path, const char* name) override {
+    return SystemFileLayer().Replace(path, name);
+  }
+  std::uint32_t Remove(const std::string& path) override { return SystemFileLayer().Remove(path); }
+
+  std::vector<mode_t> modes;
+  std::vector<uid_t> owners;
+};
+
+TEST_F(PosixFileTest, NewFileIsTheSaversAloneUntilItIsWhole) {
+  // No mask: whatever narrows the new file is the layer's own doing.
+  const mode_t previous_mask = ::umask(0);
+  const bool root = ::geteuid() == 0;
+  const struct {
+    const char* earlier;
+    std::optional<mode_t> mode;  // The earlier file's, when there is one.
+    uid_t owner;
+    mode_t after;
+  } cases[] = {
+      {"none", std::nullopt, ::geteuid(), 0666},
+      {"open to all", 0666, ::geteuid(), 0666},
+      {"open to others but not the group", 0604, ::geteuid(), 0604},
+      {"another user's, open to all", 0666, root ? 4321u : ::geteuid(), 0666},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.earlier);
+    std::filesystem::remove("550000.txt");
+    if (c.mode) {
+      WriteFile("550000.txt", "earlier");
+      ASSERT_EQ(::chmod("550000.txt", *c.mode), 0);
+      ASSERT_EQ(::chown("550000.txt", c.owner, static_cast<gid_t>(-1)), 0);
+    }
+    WatchingLayer layer;
+    EXPECT_EQ(WriteAndCatch(Passport(), layer), std::nullopt);
+    EXPECT_EQ(layer.modes, std::vector<mode_t>(9, 0600));
+    EXPECT_EQ(layer.owners, std::vector<uid_t>(9, ::geteuid()));
+    struct stat status {};
+    ASSERT_EQ(::stat("550000.txt", &status), 0);
+    EXPECT_EQ(status.st_mode & 07777, c.after);
+    EXPECT_EQ(status.st_uid, c.owner);
+    ExpectMinimalPassport("550000.txt");
+  }
+  ::umask(previous_mask);
 }
 
 TEST_F(PosixFileTest, PermissionsAndOwnerOfTheEarlierFileAreKept) {

@@ -109,10 +109,13 @@ void TempDirTest::SetUp() {
   }
   ASSERT_FALSE(dir_.empty());
   std::filesystem::current_path(dir_);
+  // As the program does at its start: the saves go into this folder.
+  RememberStartDirectory();
 }
 
 void TempDirTest::TearDown() {
   std::filesystem::current_path(previous_);
+  RememberStartDirectory();
   std::error_code ignored;
   // Tests make files read-only; give them back before removing.
   for (const auto& entry : std::filesystem::recursive_directory_iterator(dir_, ignored)) {

@@ -12,6 +12,7 @@
 #include <map>
 
 #include "passport/cp1251.h"
+#include "passport/file_layer.h"
 #include "window/complete_fill.h"
 
 BoxRecorder::BoxRecorder() {
@@ -63,10 +64,16 @@ char* passport::toString(const WorkPassport& passport) {
   return qstrdup(shown + " }");
 }
 
-ScratchDir::ScratchDir() : previous_(QDir::currentPath()) { QDir::setCurrent(dir_.path()); }
+// The saves go into the folder the program remembered at its start, so each
+// change of folder is remembered as the program's start would.
+ScratchDir::ScratchDir() : previous_(QDir::currentPath()) {
+  QDir::setCurrent(dir_.path());
+  passport::RememberStartDirectory();
+}
 
 ScratchDir::~ScratchDir() {
   QDir::setCurrent(previous_);
+  passport::RememberStartDirectory();
   // Tests leave read-only files behind; the directory must still go.
   for (const QString& name : QDir(dir_.path()).entryList(QDir::Files)) {
     QFile::setPermissions(dir_.filePath(name), QFile::ReadOwner | QFile::WriteOwner);
