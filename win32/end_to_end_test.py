@@ -9,8 +9,9 @@ a whole passport with the keyboard alone (Tab, arrows, Space, Ctrl+Tab and
 Cyrillic text through xdotool), saves it with Enter on the save button, closes
 the result box and the window, and compares the file byte for byte with the
 passport written out here by hand. Before typing it saves the empty passport
-once; the error box that lists what is missing, and then the result box, are
-each captured from the screen (as error-box.png and result-box.png beside
+once; the error box that lists what is missing, the result box, and the
+failure box of a save over the file made read-only are each captured from
+the screen (as error-box.png, result-box.png and failure-box.png beside
 PREFIX) and must show their lines of text. Every Wine process it starts is
 ended.
 """
@@ -59,8 +60,10 @@ ID = "550123"
 # message on a line of its own or more.
 EMPTY_PASSPORT_MESSAGES = 17
 # At the screen's 96 dpi: a line of the boxes' text is some 13 pixels high,
-# the caption bar above it 20 and the OK button's row below it 45.
+# the caption bar above it 20 and the OK button's row below it 45; the text
+# begins right of the icon, which ends some 50 pixels from the box's edge.
 TEXT_LINE_PIXELS = (5, 20)
+TEXT_LEFT_PIXELS = 52
 CAPTION_PIXELS = 20
 BUTTON_ROW_PIXELS = 45
 
@@ -133,9 +136,17 @@ def x_prefix(test_prefix, env):
 
 
 def window_id(title, env, timeout=30):
+    """The largest visible window of that title: the failure box shares its
+    title with the application's window, which has no size."""
     found = run("xdotool", "search", "--sync", "--onlyvisible", "--name", title, env=env,
-                timeout=timeout)
-    return found.split()[0].decode()
+                timeout=timeout).split()
+
+    def area(window):
+        shape = run("xdotool", "getwindowgeometry", "--shell", window, env=env).decode()
+        values = dict(line.split("=", 1) for line in shape.split())
+        return int(values["WIDTH"]) * int(values["HEIGHT"])
+
+    return max((w.decode() for w in found), key=area)
 
 
 def captured_pixels(window, path, env):
@@ -160,7 +171,7 @@ def text_lines(width, height, grey):
     lines, band = 0, 0
     for y in range(CAPTION_PIXELS, height - BUTTON_ROW_PIXELS):
         row = grey[y * width:(y + 1) * width]
-        if any(level < 96 for level in row[width // 5:width - 4]):
+        if any(level < 96 for level in row[TEXT_LEFT_PIXELS:width - 4]):
             band += 1
             continue
         if TEXT_LINE_PIXELS[0] <= band <= TEXT_LINE_PIXELS[1]:
@@ -291,6 +302,13 @@ def main():
             check_box_drawn("Результат сохранения электронного паспорта работы", 1,
                             os.path.join(shots, "result-box.png"), env)
             keys.key("Return")  # the result box's OK
+            time.sleep(0.3)
+            # Saved again over the file made read-only: the failure box,
+            # captioned with the application's title, and the file as it was.
+            os.chmod(os.path.join(scratch, ID + ".txt"), 0o444)
+            keys.key("Return")  # the save button again
+            check_box_drawn("^passport$", 1, os.path.join(shots, "failure-box.png"), env)
+            keys.key("Return")  # the failure box's OK
             time.sleep(0.3)
             keys.key("alt+F4")  # asks nothing
             code = process.wait(timeout=30)
