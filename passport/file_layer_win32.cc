@@ -13,6 +13,10 @@
 // it cannot (a file system that lacks it, a half-way failure), both files are
 // put back at their own names and the plain move does what it did before, so
 // every failure still gives the code it gave.
+#define WIN32_LEAN_AND_MEAN
+#define NOMINMAX
+#include <windows.h>
+
 #include "passport/file_layer_win32.h"
 
 #include <algorithm>

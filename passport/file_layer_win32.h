@@ -4,23 +4,18 @@
 #ifndef PASSPORT_FILE_LAYER_WIN32_H_
 #define PASSPORT_FILE_LAYER_WIN32_H_
 
-#ifndef WIN32_LEAN_AND_MEAN
-#define WIN32_LEAN_AND_MEAN
-#endif
-#ifndef NOMINMAX
-#define NOMINMAX
-#endif
-#include <windows.h>
-
 #include <memory>
 
 #include "passport/file_layer.h"
 
 namespace passport {
 
-/// ReplaceFileA's shape: the file replaced, its replacement, the backup's name.
-using ReplaceFileFunction = BOOL(WINAPI*)(LPCSTR replaced, LPCSTR replacement, LPCSTR backup,
-                                          DWORD flags, LPVOID exclude, LPVOID reserved);
+/// ReplaceFileA's shape (BOOL, LPCSTR, DWORD and LPVOID spelt out, so that
+/// the header needs no window system): the file replaced, its replacement,
+/// the backup's name; non-zero when done, else the code in GetLastError.
+using ReplaceFileFunction = int(__stdcall*)(const char* replaced, const char* replacement,
+                                            const char* backup, unsigned long flags, void* exclude,
+                                            void* reserved);
 
 /// The system's layer, but replacing an earlier file through |replace|.
 std::unique_ptr<FileLayer> Win32FileLayerReplacingWith(ReplaceFileFunction replace);
