@@ -6,14 +6,21 @@
 // nor a directory), made before anything is created, so that the same cases
 // give the same codes; and since the file is replaced, not written into, a
 // program that has it open without leave to delete it holds it too.
+//
+// A replaced file keeps what Windows keeps of a file that is edited in place:
+// its access list (a passport locked down in a shared folder stays locked),
+// attributes, streams and creation time. ReplaceFile carries them over; where
+// it cannot (a file system that lacks it, a half-way failure), both files are
+// put back at their own names and the plain move does what it did before, so
+// every failure still gives the code it gave.
 #define WIN32_LEAN_AND_MEAN
 #define NOMINMAX
 #include <windows.h>
 
+#include "passport/file_layer_win32.h"
+
 #include <algorithm>
 #include <cstring>
-
-#include "passport/file_layer.h"
 
 namespace passport {
 namespace {
@@ -84,8 +91,35 @@ bool HeldOpen(const char* name) {
   return !probe.valid() && ::GetLastError() == ERROR_SHARING_VIOLATION;
 }
 
+// Reserves a name of its own beside |name| with an empty file, for ReplaceFile
+// to move the earlier file to; empty when none can be made.
+std::string ReserveBackupName(const char* name) {
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    std::string backup = NewFileName(name, NewFileSalt());
+    const OwnedHandle file(::CreateFileA(backup.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                                         FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (file.valid()) return backup;
+    if (::GetLastError() != ERROR_FILE_EXISTS) return {};
+  }
+  return {};
+}
+
+// ReplaceFile has no write-through of its own; the new name is made durable
+// as the move's was. The file has its name by then, so a failure here only
+// leaves it to the system's own time.
+void FlushName(const char* name) {
+  const HANDLE file =
+      ::CreateFileA(name, GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                    nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (file == INVALID_HANDLE_VALUE) return;
+  ::FlushFileBuffers(file);
+  ::CloseHandle(file);
+}
+
 class Win32FileLayer final : public FileLayer {
  public:
+  explicit Win32FileLayer(ReplaceFileFunction replace) : replace_(replace) {}
+
   OpenResult Create(const char* name) override {
     // The new file's name is no longer than |name|, so this holds for both.
     if (NameTooLong(name)) return OpenResult{FileHandle{}, ERROR_FILENAME_EXCED_RANGE, {}};
@@ -129,6 +163,7 @@ class Win32FileLayer final : public FileLayer {
   }
 
   std::uint32_t Replace(const std::string& path, const char* name) override {
+    if (ReplaceKeeping(path, name)) return win_error::kSuccess;
     // The move itself replaces the file in one step; WRITE_THROUGH returns
     // only once the new name is on the disk. Its codes are Windows' own but
     // one: a file that another program holds open, even sharing everything,
@@ -145,13 +180,48 @@ class Win32FileLayer final : public FileLayer {
     if (!::DeleteFileA(path.c_str())) return ::GetLastError();
     return win_error::kSuccess;
   }
+
+ private:
+  // Gives the new file |path| the name |name| of an earlier file, which
+  // passes on what it keeps. False with both files at their own names again
+  // (or the name free), for the move to do it or to fail as it fails.
+  bool ReplaceKeeping(const std::string& path, const char* name) {
+    if (::GetFileAttributesA(name) == INVALID_FILE_ATTRIBUTES) return false;
+    // With a backup, every failure leaves the files at their names, but one
+    // that leaves the earlier file at the backup's; without, one failure
+    // would leave no file at the passport's name.
+    const std::string backup = ReserveBackupName(name);
+    if (backup.empty()) return false;
+    if (replace_(name, path.c_str(), backup.c_str(), REPLACEFILE_IGNORE_MERGE_ERRORS, nullptr,
+                 nullptr)) {
+      // The backup is the earlier passport; one that cannot go stays beside
+      // the new one rather than fail a save that has taken place.
+      ::DeleteFileA(backup.c_str());
+      FlushName(name);
+      return true;
+    }
+    if (::GetLastError() == ERROR_UNABLE_TO_MOVE_REPLACEMENT_2 &&
+        !::MoveFileExA(backup.c_str(), name, MOVEFILE_WRITE_THROUGH)) {
+      // The earlier file stays whole at the backup's name, and the move
+      // gives the new one the free name.
+      return false;
+    }
+    ::DeleteFileA(backup.c_str());
+    return false;
+  }
+
+  ReplaceFileFunction replace_;
 };
 
 }  // namespace
 
 FileLayer& SystemFileLayer() {
-  static Win32FileLayer layer;
+  static Win32FileLayer layer(&::ReplaceFileA);
   return layer;
+}
+
+std::unique_ptr<FileLayer> Win32FileLayerReplacingWith(ReplaceFileFunction replace) {
+  return std::make_unique<Win32FileLayer>(replace);
 }
 
 void RememberStartDirectory() {}

@@ -5,14 +5,19 @@
 #define WIN32_LEAN_AND_MEAN
 #define NOMINMAX
 #include <windows.h>
+// After windows.h.
+#include <aclapi.h>
+#include <sddl.h>
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "passport/file_layer_win32.h"
 #include "passport/passport.h"
 #include "passport/test_support.h"
 
@@ -232,6 +237,211 @@ TEST_F(Win32LayerTest, WriterReportsTheSystemsCode) {
     EXPECT_STREQ(error.what(), "I/O error 123");
   }
   EXPECT_TRUE(std::filesystem::is_empty(dir_));
+}
+
+// The access list of |name| in the system's text form; empty when unreadable.
+std::string AccessList(const char* name) {
+  PSECURITY_DESCRIPTOR descriptor = nullptr;
+  PACL dacl = nullptr;
+  if (::GetNamedSecurityInfoA(name, SE_FILE_OBJECT, DACL_SECURITY_INFORMATION, nullptr, nullptr,
+                              &dacl, nullptr, &descriptor) != ERROR_SUCCESS) {
+    return {};
+  }
+  LPSTR text = nullptr;
+  std::string result;
+  if (::ConvertSecurityDescriptorToStringSecurityDescriptorA(
+          descriptor, SDDL_REVISION_1, DACL_SECURITY_INFORMATION, &text, nullptr)) {
+    result = text;
+    ::LocalFree(text);
+  }
+  ::LocalFree(descriptor);
+  return result;
+}
+
+bool SetAccessList(const char* name, const char* sddl) {
+  PSECURITY_DESCRIPTOR descriptor = nullptr;
+  if (!::ConvertStringSecurityDescriptorToSecurityDescriptorA(sddl, SDDL_REVISION_1, &descriptor,
+                                                              nullptr)) {
+    return false;
+  }
+  BOOL present = FALSE;
+  BOOL defaulted = FALSE;
+  PACL dacl = nullptr;
+  ::GetSecurityDescriptorDacl(descriptor, &present, &dacl, &defaulted);
+  const DWORD result =
+      ::SetNamedSecurityInfoA(const_cast<LPSTR>(name), SE_FILE_OBJECT,
+                              DACL_SECURITY_INFORMATION | PROTECTED_DACL_SECURITY_INFORMATION,
+                              nullptr, nullptr, dacl, nullptr);
+  ::LocalFree(descriptor);
+  return result == ERROR_SUCCESS;
+}
+
+std::string Attributes(const char* name) {
+  return std::to_string(::GetFileAttributesA(name) & FILE_ATTRIBUTE_NOT_CONTENT_INDEXED);
+}
+
+std::string CreationTime(const char* name) {
+  WIN32_FILE_ATTRIBUTE_DATA data{};
+  if (!::GetFileAttributesExA(name, GetFileExInfoStandard, &data)) return {};
+  return std::to_string(data.ftCreationTime.dwHighDateTime) + ":" +
+         std::to_string(data.ftCreationTime.dwLowDateTime);
+}
+
+// 1 September 2001, 8:00, in the file system's count of 100 ns since 1601.
+constexpr FILETIME kFirstOfSeptember2001{0x19224000u, 0x01c132bcu};
+
+bool SetCreationTime(const char* name) {
+  const HANDLE file = ::CreateFileA(name, FILE_WRITE_ATTRIBUTES, FILE_SHARE_READ, nullptr,
+                                    OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (file == INVALID_HANDLE_VALUE) return false;
+  const bool set = ::SetFileTime(file, &kFirstOfSeptember2001, nullptr, nullptr);
+  ::CloseHandle(file);
+  return set;
+}
+
+// A teacher who locks a passport down, marks it or keeps it since a date
+// finds it so after the next save, as after an edit in place. Wine keeps
+// none of these of a file of its own (it answers with the folder's access
+// and every file's attributes), so there each is skipped as the earlier
+// file shows it was not kept.
+TEST_F(Win32LayerTest, ReplacedFileKeepsItsAccessAttributesAndCreationTime) {
+  struct Case {
+    const char* name;
+    std::function<bool(const char*)> give;  // Gives the earlier file the property.
+    std::function<std::string(const char*)> read;
+    // What the earlier file shows once given it; none: anything but what
+    // a new file shows.
+    std::optional<std::string> given;
+  };
+  const Case cases[] = {
+      // Everyone may read, nobody else may change it, nothing inherited from the folder.
+      {"access list",
+       [](const char* name) {
+         return SetAccessList(name, "D:P(A;;FA;;;OW)(A;;FA;;;SY)(A;;FR;;;WD)");
+       },
+       AccessList, std::nullopt},
+      {"not indexed",
+       [](const char* name) {
+         return ::SetFileAttributesA(name, FILE_ATTRIBUTE_NOT_CONTENT_INDEXED) != FALSE;
+       },
+       Attributes, std::nullopt},
+      {"creation time", SetCreationTime, CreationTime,
+       std::to_string(kFirstOfSeptember2001.dwHighDateTime) + ":" +
+           std::to_string(kFirstOfSeptember2001.dwLowDateTime)},
+  };
+  std::vector<std::string> not_kept_by_system;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    testing::WriteFile("other.txt", "a new file");
+    testing::WriteFile("550000.txt", "earlier");
+    ASSERT_TRUE(c.give("550000.txt"));
+    const std::string earlier = c.read("550000.txt");
+    if (earlier.empty() || (c.given ? earlier != *c.given : earlier == c.read("other.txt"))) {
+      not_kept_by_system.push_back(c.name);
+    } else {
+      WorkPassport p;
+      p.ID = "550000";
+      EXPECT_EQ(testing::WriteAndCatch(p, SystemFileLayer()), std::nullopt);
+      EXPECT_EQ(ReadFile("550000.txt").size(), 1135u);
+      EXPECT_EQ(c.read("550000.txt"), earlier);
+      EXPECT_EQ(testing::DirectoryNames("."),
+                (std::vector<std::string>{"550000.txt", "other.txt"}));
+    }
+    ASSERT_TRUE(::DeleteFileA("550000.txt"));
+    ASSERT_TRUE(::DeleteFileA("other.txt"));
+  }
+  if (not_kept_by_system.size() == std::size(cases)) {
+    GTEST_SKIP() << "this system keeps no access list, attribute or creation time of a file's own";
+  }
+}
+
+// Stand-ins for ReplaceFileA: each counts its calls and does what Windows
+// documents for one way of failing.
+int replace_calls = 0;
+
+BOOL WINAPI LackingReplace(LPCSTR, LPCSTR, LPCSTR, DWORD, LPVOID, LPVOID) {
+  ++replace_calls;
+  ::SetLastError(ERROR_NOT_SUPPORTED);
+  return FALSE;
+}
+
+BOOL WINAPI ReplaceFailingBeforeAnything(LPCSTR, LPCSTR, LPCSTR, DWORD, LPVOID, LPVOID) {
+  ++replace_calls;
+  ::SetLastError(ERROR_UNABLE_TO_MOVE_REPLACEMENT);
+  return FALSE;
+}
+
+// The earlier file has gone to the backup's name, the new one is still at its own.
+BOOL WINAPI ReplaceFailingHalfWay(LPCSTR replaced, LPCSTR, LPCSTR backup, DWORD, LPVOID, LPVOID) {
+  ++replace_calls;
+  if (backup == nullptr || !::MoveFileExA(replaced, backup, MOVEFILE_REPLACE_EXISTING)) {
+    ::SetLastError(ERROR_INVALID_PARAMETER);
+    return FALSE;
+  }
+  ::SetLastError(ERROR_UNABLE_TO_MOVE_REPLACEMENT_2);
+  return FALSE;
+}
+
+TEST_F(Win32LayerTest, WhereTheSystemCannotReplaceTheMoveStillSaves) {
+  struct Case {
+    const char* name;
+    ReplaceFileFunction replace;
+  };
+  const Case cases[] = {
+      {"a file system that lacks it", &LackingReplace},
+      {"refused before anything moved", &ReplaceFailingBeforeAnything},
+      {"failed with the earlier file at the backup's name", &ReplaceFailingHalfWay},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    testing::WriteFile("550000.txt", "earlier");
+    replace_calls = 0;
+    const std::unique_ptr<FileLayer> layer = Win32FileLayerReplacingWith(c.replace);
+    WorkPassport p;
+    p.ID = "550000";
+    EXPECT_EQ(testing::WriteAndCatch(p, *layer), std::nullopt);
+    EXPECT_EQ(replace_calls, 1);
+    EXPECT_EQ(ReadFile("550000.txt").size(), 1135u);
+    EXPECT_EQ(testing::DirectoryNames("."), std::vector<std::string>{"550000.txt"});
+    ASSERT_TRUE(::DeleteFileA("550000.txt"));
+    // A new passport has nothing to keep and goes straight to its name.
+    replace_calls = 0;
+    EXPECT_EQ(testing::WriteAndCatch(p, *layer), std::nullopt);
+    EXPECT_EQ(replace_calls, 0);
+    EXPECT_EQ(testing::DirectoryNames("."), std::vector<std::string>{"550000.txt"});
+    ASSERT_TRUE(::DeleteFileA("550000.txt"));
+  }
+}
+
+// Where the half-way failure leaves the earlier file at the backup's name and
+// the passport's name cannot be taken either, the earlier passport is still
+// there whole, under the backup's name, and the failure is the move's.
+BOOL WINAPI ReplaceFailingHalfWayAndHoldingTheName(LPCSTR replaced, LPCSTR replacement,
+                                                   LPCSTR backup, DWORD flags, LPVOID exclude,
+                                                   LPVOID reserved) {
+  if (!ReplaceFailingHalfWay(replaced, replacement, backup, flags, exclude, reserved) &&
+      ::GetLastError() == ERROR_UNABLE_TO_MOVE_REPLACEMENT_2) {
+    ::CreateDirectoryA(replaced, nullptr);
+    ::SetLastError(ERROR_UNABLE_TO_MOVE_REPLACEMENT_2);
+  }
+  return FALSE;
+}
+
+TEST_F(Win32LayerTest, EarlierFileLeftAtTheBackupsNameIsNeverRemoved) {
+  testing::WriteFile("550000.txt", "earlier");
+  replace_calls = 0;
+  const std::unique_ptr<FileLayer> layer =
+      Win32FileLayerReplacingWith(&ReplaceFailingHalfWayAndHoldingTheName);
+  WorkPassport p;
+  p.ID = "550000";
+  EXPECT_EQ(testing::WriteAndCatch(p, *layer), 5);
+  EXPECT_EQ(replace_calls, 1);
+  const std::vector<std::string> names = testing::DirectoryNames(".");
+  ASSERT_EQ(names.size(), 2u);
+  EXPECT_EQ(names[0], "550000.txt");
+  EXPECT_EQ(ReadFile(names[1]), "earlier");
+  ASSERT_TRUE(::RemoveDirectoryA("550000.txt"));
+  ASSERT_TRUE(::DeleteFileA(names[1].c_str()));
 }
 
 }  // namespace

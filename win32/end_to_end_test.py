@@ -8,7 +8,12 @@ from the test prefix PREFIX, starts the program in a scratch directory, types
 a whole passport with the keyboard alone (Tab, arrows, Space, Ctrl+Tab and
 Cyrillic text through xdotool), saves it with Enter on the save button, closes
 the result box and the window, and compares the file byte for byte with the
-passport written out here by hand. Every Wine process it starts is ended.
+passport written out here by hand. Before typing it saves the empty passport
+once; the error box that lists what is missing, the result box, and the
+failure box of a save over the file made read-only are each captured from
+the screen (as error-box.png, result-box.png and failure-box.png beside
+PREFIX) and must show their lines of text. Every Wine process it starts is
+ended.
 """
 
 import os
@@ -50,6 +55,17 @@ SCH = {
     "schemail": "school@example.org",
 }
 ID = "550123"
+
+# The error box of the empty passport lists this many missing fields, each
+# message on a line of its own or more.
+EMPTY_PASSPORT_MESSAGES = 17
+# At the screen's 96 dpi: a line of the boxes' text is some 13 pixels high,
+# the caption bar above it 20 and the OK button's row below it 45; the text
+# begins right of the icon, which ends some 50 pixels from the box's edge.
+TEXT_LINE_PIXELS = (5, 20)
+TEXT_LEFT_PIXELS = 52
+CAPTION_PIXELS = 20
+BUTTON_ROW_PIXELS = 45
 
 
 def expected_file():
@@ -119,6 +135,62 @@ def x_prefix(test_prefix, env):
     return prefix
 
 
+def window_id(title, env, timeout=30):
+    """The largest visible window of that title: the failure box shares its
+    title with the application's window, which has no size."""
+    found = run("xdotool", "search", "--sync", "--onlyvisible", "--name", title, env=env,
+                timeout=timeout).split()
+
+    def area(window):
+        shape = run("xdotool", "getwindowgeometry", "--shell", window, env=env).decode()
+        values = dict(line.split("=", 1) for line in shape.split())
+        return int(values["WIDTH"]) * int(values["HEIGHT"])
+
+    return max((w.decode() for w in found), key=area)
+
+
+def captured_pixels(window, path, env):
+    """The window as it shows on the screen, saved as PNG: width, height and
+    its pixels' grey levels, row by row. Only what of the window is in view
+    is drawn in it; what another window covers comes out black."""
+    run("import", "-window", window, path, env=env)
+    raw = subprocess.run(["convert", path, "-colorspace", "Gray", "-depth", "8", "pgm:-"],
+                         env=env, timeout=30, check=True, stdout=subprocess.PIPE).stdout
+    fields = raw.split(maxsplit=4)
+    if fields[0] != b"P5" or fields[3] != b"255":
+        sys.exit(f"end_to_end_test: {path} cannot be read back")
+    width, height = int(fields[1]), int(fields[2])
+    return width, height, fields[4][:width * height]
+
+
+def text_lines(width, height, grey):
+    """The lines of dark text in a message box, counted as bands of rows that
+    hold dark pixels, right of the icon, between the caption bar and the OK
+    button's row. A band taller than a line of text (a box drawn black, or
+    not drawn) is no line."""
+    lines, band = 0, 0
+    for y in range(CAPTION_PIXELS, height - BUTTON_ROW_PIXELS):
+        row = grey[y * width:(y + 1) * width]
+        if any(level < 96 for level in row[TEXT_LEFT_PIXELS:width - 4]):
+            band += 1
+            continue
+        if TEXT_LINE_PIXELS[0] <= band <= TEXT_LINE_PIXELS[1]:
+            lines += 1
+        band = 0
+    return lines
+
+
+def check_box_drawn(title, least_lines, path, env):
+    """The box titled |title| shows at least |least_lines| lines of text."""
+    window = window_id(title, env)
+    time.sleep(0.5)
+    lines = text_lines(*captured_pixels(window, path, env))
+    if lines < least_lines:
+        sys.exit(f"end_to_end_test: the box «{title}» shows {lines} lines of text, "
+                 f"not {least_lines} or more; see {path}")
+    print(f"end_to_end_test: the box «{title}» shows {lines} lines of text ({path})")
+
+
 class Keyboard:
     def __init__(self, env):
         self.env = env
@@ -133,6 +205,19 @@ class Keyboard:
 
     def tab(self, times=1):
         self.key("Tab", times=times)
+
+
+def save_empty(keys, shots, env):
+    """Saves the passport before anything is typed: the error box lists
+    every missing field. Closing it brings the focus back to the save
+    button; the page control, the first focus, is the next stop."""
+    keys.key("shift+Tab")    # Button1, the stop before the page control
+    keys.key("Return")
+    check_box_drawn("Ошибка: не заполнено одно из обязательных полей", EMPTY_PASSPORT_MESSAGES,
+                    os.path.join(shots, "error-box.png"), env)
+    keys.key("Return")       # the error box's OK
+    time.sleep(0.3)
+    keys.tab()
 
 
 def fill(keys):
@@ -196,6 +281,7 @@ def main():
                WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d",
                HOME=os.path.join(os.path.dirname(test_prefix), "wine-home"))
     prefix = x_prefix(test_prefix, env)
+    shots = os.path.dirname(test_prefix)
     env["WINEPREFIX"] = prefix
     # Wine's server and services start with the first program of a session:
     # started by a program of their own, they are up before passport.exe,
@@ -211,11 +297,18 @@ def main():
                 "Электронный паспорт работы", env=env, timeout=60)
             time.sleep(0.5)
             keys = Keyboard(env)
+            save_empty(keys, shots, env)
             fill(keys)
-            run("xdotool", "search", "--sync", "--onlyvisible", "--name",
-                "Результат сохранения электронного паспорта работы", env=env, timeout=30)
-            time.sleep(0.3)
+            check_box_drawn("Результат сохранения электронного паспорта работы", 1,
+                            os.path.join(shots, "result-box.png"), env)
             keys.key("Return")  # the result box's OK
+            time.sleep(0.3)
+            # Saved again over the file made read-only: the failure box,
+            # captioned with the application's title, and the file as it was.
+            os.chmod(os.path.join(scratch, ID + ".txt"), 0o444)
+            keys.key("Return")  # the save button again
+            check_box_drawn("^passport$", 1, os.path.join(shots, "failure-box.png"), env)
+            keys.key("Return")  # the failure box's OK
             time.sleep(0.3)
             keys.key("alt+F4")  # asks nothing
             code = process.wait(timeout=30)
