@@ -15,6 +15,7 @@
 #include <sys/resource.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <csignal>
 #endif
 
@@ -87,7 +88,11 @@ class RobustnessTest : public QObject {
       const bool single_line = field.kind == passport::FieldKind::kLine;
       const QByteArray name(field.name.data(), static_cast<qsizetype>(field.name.size()));
       window_->Paste(name.constData(), AllCharacters(single_line));
-      expected.*field.text += AllBytes(single_line);
+      std::string bytes = AllBytes(single_line);
+      // A tab pasted into a single-line box, where nobody could see it, is a
+      // blank; a memo keeps it.
+      if (single_line) std::replace(bytes.begin(), bytes.end(), '\t', ' ');
+      expected.*field.text += bytes;
       QCOMPARE(QByteArray::fromStdString(window_->form().ReadText(field.name)),
                QByteArray::fromStdString(expected.*field.text));
     }
