@@ -146,7 +146,6 @@ std::u16string ReplacementName(std::u16string_view to) {
   return u"«" + std::u16string(to) + u"»";
 }
 
-constexpr russian::NounForms kCharacters{u"символ", u"символа", u"символов"};
 constexpr russian::NounForms kLetters{u"буква", u"буквы", u"букв"};
 constexpr russian::NounForms kIdeographs{u"иероглиф", u"иероглифа", u"иероглифов"};
 
