@@ -23,6 +23,8 @@
 #include "qt/edit_box.h"
 #include "qt/memo_edit.h"
 #include "qt/test_support.h"
+#include "qt/text_input.h"
+#include "window/input_cases.h"
 
 namespace {
 
@@ -98,6 +100,27 @@ class RobustnessTest : public QObject {
     }
     const ShownBox box = Save();
     QCOMPARE(box.flags, 0x40u);
+    QCOMPARE(dir.Read("550000.txt"), WindowDriver::FileOf(expected));
+  }
+
+  // An annotation pasted from a word processor saves with every number as
+  // it was meant, and the note names every change.
+  void anAnnotationSavesEveryNumber() {
+    ScratchDir dir;
+    window_->FillComplete();
+    passport::WorkPassport expected = WindowDriver::CompleteRecord();
+    QString annotation;
+    std::u16string taken;
+    for (int i = 0; i < input_cases::kAnnotationParagraphs; ++i) {
+      annotation += QString::fromUtf16(input_cases::kAnnotationParagraph) + u'\n';
+      taken += std::u16string(input_cases::kAnnotationTaken) + u"\r\n";
+    }
+    window_->Paste("descr1", annotation);
+    expected.descr1 += *passport::cp1251::FromUtf16(taken);
+    InputNote* note = InputNote::Shown();
+    QVERIFY(note != nullptr);
+    QCOMPARE(note->text(), QString::fromUtf16(input_cases::kAnnotationNote));
+    QCOMPARE(Save().flags, 0x40u);
     QCOMPARE(dir.Read("550000.txt"), WindowDriver::FileOf(expected));
   }
 

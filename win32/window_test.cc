@@ -1355,6 +1355,31 @@ TEST_F(WindowTest, BoxesKeepLongTextsWholeInTheFile) {
             std::string::npos);
 }
 
+// An annotation pasted from a word processor saves with every number as it
+// was meant, and the note names every change.
+TEST_F(WindowTest, AnAnnotationSavesEveryNumber) {
+  ScratchDir dir;
+  FillComplete();
+  std::u16string annotation, taken;
+  for (int i = 0; i < input_cases::kAnnotationParagraphs; ++i) {
+    annotation += std::u16string(input_cases::kAnnotationParagraph) + u"\r\n";
+    taken += std::u16string(input_cases::kAnnotationTaken) + u"\r\n";
+  }
+  ShowPage(0);
+  ::SetFocus(H("descr1"));
+  ::SendMessageW(H("descr1"), EM_SETSEL, 0, -1);
+  ASSERT_TRUE(PutOnClipboard(annotation));
+  ::SendMessageW(H("descr1"), WM_PASTE, 0, 0);
+  EXPECT_EQ(win::Utf16(ShownBalloon().text), input_cases::kAnnotationNote);
+  BoxCloser boxes;
+  Click("Button1");
+  ASSERT_EQ(boxes.boxes.size(), 1u);
+  EXPECT_EQ(boxes.boxes[0].icon, 0x40u);
+  EXPECT_NE(dir.Read("550000.txt")
+                .find(W("Описание работы:") + *passport::cp1251::FromUtf16(taken) + "\r\n"),
+            std::string::npos);
+}
+
 // The other ways a user pastes, Shift+Insert and the box's own context
 // menu, go through the same guard as Ctrl+V.
 struct PasteWay {

@@ -38,6 +38,20 @@ TEST(InputPolicyTest, TheWindowsTable) {
   }
 }
 
+TEST(InputPolicyTest, AnAnnotationKeepsEveryNumberAndItsNoteTellsEveryChange) {
+  std::u16string annotation, taken;
+  for (int i = 0; i < input_cases::kAnnotationParagraphs; ++i) {
+    annotation += input_cases::kAnnotationParagraph;
+    annotation += u"\r\n";
+    taken += input_cases::kAnnotationTaken;
+    taken += u"\r\n";
+  }
+  EXPECT_GT(annotation.size(), 5500u);
+  const Entry entry = Admit({annotation, Arrival::kPasted, Box::kMemo});
+  EXPECT_EQ(entry.text, taken);
+  EXPECT_EQ(entry.note, input_cases::kAnnotationNote);
+}
+
 TEST(InputPolicyTest, WhatTheFileHoldsComesInAsItIs) {
   const std::u16string line(1 << 20, u'ж');
   const Entry entry = Admit({line, Arrival::kPasted, Box::kSingleLine});
