@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "window/input_policy.h"
 
@@ -82,11 +83,9 @@ class InputNote {
                                WS_POPUP | TTS_BALLOON | TTS_NOPREFIX | TTS_ALWAYSTIP, 0, 0, 0, 0,
                                owner, nullptr, ::GetModuleHandleW(nullptr), nullptr);
       if (tip_ == nullptr) return;
-      font_ = NoteFont(edit);
-      if (font_ != nullptr)
-        ::SendMessageW(tip_, WM_SETFONT, reinterpret_cast<WPARAM>(font_), FALSE);
     }
     Hide();
+    SetFont(edit, note);
     text_ = note;
     TTTOOLINFOW tool = Tool(edit);
     ::SendMessageW(tip_, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&tool));
@@ -109,6 +108,18 @@ class InputNote {
     const LONG x = std::clamp<LONG>(box.left + 8, area.left, std::max(area.left, area.right - 16));
     ::SendMessageW(tip_, TTM_TRACKPOSITION, 0, MAKELPARAM(x, box.bottom - 2));
     ::SendMessageW(tip_, TTM_TRACKACTIVATE, TRUE, reinterpret_cast<LPARAM>(&tool));
+    // Now that its size is known: moved left where it would pass the
+    // window's right edge, and above the box where there is no room below.
+    RECT shown;
+    if (::GetWindowRect(tip_, &shown)) {
+      const LONG left = std::max(area.left, x - std::max<LONG>(0, shown.right - area.right));
+      const LONG height = shown.bottom - shown.top;
+      const LONG top = shown.bottom > area.bottom && box.top - height >= area.top ? box.top - height
+                                                                                  : box.bottom - 2;
+      if (left != x || top != box.bottom - 2) {
+        ::SendMessageW(tip_, TTM_TRACKPOSITION, 0, MAKELPARAM(left, top));
+      }
+    }
     edit_ = edit;
   }
 
@@ -119,17 +130,50 @@ class InputNote {
   static HWND Box() { return edit_; }
 
  private:
-  // The window's own font has no «₽», «✓» or emoji; the message font of the
-  // desktop (Segoe UI on Windows) has them, and Windows' font linking takes
-  // what it lacks from another face.
-  static HFONT NoteFont(HWND edit) {
+  // The window's own font has no «₽», «✓» or «≤»: the note takes the
+  // desktop's status font (Segoe UI on Windows), or where that lacks a
+  // character the note names, the first face at hand that has them all.
+  static void SetFont(HWND edit, const std::wstring& note) {
     NONCLIENTMETRICSW metrics{};
     metrics.cbSize = sizeof(metrics);
     if (!::SystemParametersInfoForDpi(SPI_GETNONCLIENTMETRICS, sizeof(metrics), &metrics, 0,
                                       ::GetDpiForWindow(edit))) {
-      return nullptr;
+      return;
     }
-    return ::CreateFontIndirectW(&metrics.lfStatusFont);
+    const LOGFONTW face = metrics.lfStatusFont;
+    const wchar_t* const faces[] = {face.lfFaceName, L"Segoe UI", L"Arial Unicode MS",
+                                    L"DejaVu Sans"};
+    HFONT chosen = nullptr;
+    for (const wchar_t* name : faces) {
+      LOGFONTW tried = face;
+      ::lstrcpynW(tried.lfFaceName, name, LF_FACESIZE);
+      const HFONT font = ::CreateFontIndirectW(&tried);
+      if (font == nullptr) continue;
+      if (chosen != nullptr) ::DeleteObject(chosen);
+      chosen = font;
+      if (Shows(font, note)) break;
+    }
+    if (chosen == nullptr) return;
+    ::SendMessageW(tip_, WM_SETFONT, reinterpret_cast<WPARAM>(chosen), FALSE);
+    if (font_ != nullptr) ::DeleteObject(font_);
+    font_ = chosen;
+  }
+  // Whether |font| has a glyph for every character of |text| in the basic
+  // plane (emoji come from the system's own fallback, if at all).
+  static bool Shows(HFONT font, const std::wstring& text) {
+    std::wstring plain;
+    for (const wchar_t c : text) {
+      if (c >= 0x20 && (c < 0xD800 || c > 0xDFFF)) plain.push_back(c);
+    }
+    const HDC dc = ::GetDC(nullptr);
+    const HGDIOBJ old = ::SelectObject(dc, font);
+    std::vector<WORD> glyphs(plain.size());
+    const bool all = ::GetGlyphIndicesW(dc, plain.c_str(), static_cast<int>(plain.size()),
+                                        glyphs.data(), GGI_MARK_NONEXISTING_GLYPHS) != GDI_ERROR &&
+                     std::find(glyphs.begin(), glyphs.end(), WORD{0xFFFF}) == glyphs.end();
+    ::SelectObject(dc, old);
+    ::ReleaseDC(nullptr, dc);
+    return all;
   }
   static TTTOOLINFOW Tool(HWND edit) {
     TTTOOLINFOW tool{};
