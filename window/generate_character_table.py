@@ -29,6 +29,7 @@ OUR_OWN = {
     0x2010: "-",  # hyphen
     0x2011: "-",  # non-breaking hyphen
     0x2012: "-",  # figure dash
+    0x2248: "~",  # almost equal to: the data has none, and «~» is how it is typed
     0x00F7: ":",  # division sign: «:» as Russian schools write it, not «/»
     0x20BD: "руб.",  # rouble sign, as written out
     0x2007: "\u00a0",  # figure space: it keeps a number together
