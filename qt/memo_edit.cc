@@ -354,14 +354,15 @@ void MemoEdit::inputMethodEvent(QInputMethodEvent* event) {
     Settle();
     return;
   }
-  // What an input method commits is the user's own composition: nothing
-  // before it joins it.
-  const input::Entry entry =
-      Admit(commit, input::Arrival::kInputMethod, input::Box::kMemo, QChar(), false);
+  const QTextCursor cursor = textCursor();
+  const input::Entry entry = Admit(commit, input::Arrival::kInputMethod, input::Box::kMemo,
+                                   CharacterBefore(cursor), cursor.hasSelection());
   QInputMethodEvent taken(event->preeditString(), event->attributes());
   if (!entry.refused) {
-    taken.setCommitString(QString::fromStdU16String(entry.text), event->replacementStart(),
-                          event->replacementLength());
+    // A mark that completes the letter before the caret takes its place.
+    const int before = entry.takes_before ? 1 : 0;
+    taken.setCommitString(QString::fromStdU16String(entry.text), event->replacementStart() - before,
+                          event->replacementLength() + before);
   }
   QPlainTextEdit::inputMethodEvent(&taken);
   Settle();

@@ -40,7 +40,8 @@ inline constexpr char16_t kJoined[] = u"Строки соединены в од�
 /// fractions, powers, currency, accented names and invisible characters.
 inline constexpr char16_t kAnnotationParagraph[] =
     u"Модель солнечных часов размером 2×3 м (½ листа фанеры) для площади 10² см² и точностью "
-    u"10⁻³ с. Стоимость материалов — 1 500 ₽, по 3¼ ₽ за деталь. Формула H₂O, угол ≥ 45° и "
+    u"10⁻³ с. Стоимость материалов — 1 500 ₽, по 3¼ ₽ за деталь. Формула H₂O, угол ≥ 45° "
+    u"и "
     u"≤ "
     u"90°, шаг −5 мм → 5 мм. Авторы: Jörg Müller, François Côté и Łukasz Wałęsa.\u200B "
     u"Отношение 8÷2 = 4.\u200D\uFEFF\u200E Все размеры\u00A0— в миллиметрах, допуск ±0,5 "
@@ -54,7 +55,8 @@ inline constexpr char16_t kAnnotationTaken[] =
 /// And what the note says of it, however many times the paragraph comes.
 inline constexpr char16_t kAnnotationNote[] =
     u"Заменены символы, которые нельзя сохранить в файле паспорта: «×» на «x», «½» на «1/2», "
-    u"«²» на «^2», «⁻» на «^-», «³» на «^3», «₽» на «руб.», «¼» на «1/4», «₂» на «2», «≥» "
+    u"«²» на «^2», «⁻» на «^-», «³» на «^3», «₽» на «руб.», «¼» на «1/4», «₂» на «2», "
+    u"«≥» "
     u"на "
     u"«>=», «≤» на «<=», «−» на «-», «→» на «->», латинская буква «ö» на «o», «ü» на «u», "
     u"латинская буква «ç» на «c», латинская буква «ô» на «o», латинская буква «é» на «e», «Ł» "
@@ -104,7 +106,8 @@ inline const std::vector<InputCase>& InputCases() {
        u"на «AE»."},
       {"the rouble sign is written out", "Title", Arrival::kPasted, u"", u"цена 1 500 ₽",
        u"цена 1 500 руб.",
-       u"Заменён символ, который нельзя сохранить в файле паспорта: «₽» "
+       u"Заменён символ, который нельзя сохранить в файле паспорта: "
+       u"«₽» "
        u"на "
        u"«руб.»."},
       {"special spaces become the code page's", "techno", Arrival::kPasted, u"",
@@ -151,6 +154,10 @@ inline const std::vector<InputCase>& InputCases() {
        u"Сергей", u""},
       {"a typed mark in a memo completes its letter", "coldescr", Arrival::kTyped, u"Ле", u"\u0308",
        u"Лё", u""},
+      {"an input method's mark completes the letter before it", "descr2", Arrival::kInputMethod,
+       u"Ле", u"\u0308", u"Лё", u""},
+      {"an input method's mark in a single-line box too", "Title", Arrival::kInputMethod, u"Сергеи",
+       u"\u0306", u"Сергей", u""},
       {"a mark typed over a selection joins nothing", "indi", Arrival::kTyped, u"Сергеи", u"\u0306",
        u"Сергеи",
        u"Не введён символ, который нельзя сохранить в файле паспорта: знак при букве (U+0306).", 1},
