@@ -201,11 +201,12 @@ class InputNote {
   static inline std::wstring text_;
 };
 
-// Puts what the policy took in place of the selection, as one undoable
-// step, past the guard: straight to the edit control's own procedure; then
-// tells the user what the box made of it: a beep where it took nothing, and
-// the note, which is about this change and so not ended by it.
-void Enter(HWND edit, WNDPROC original, const input::Entry& entry) {
+// Puts what the policy took in place of the selection, as one undoable step
+// unless the caller asked otherwise, past the guard: straight to the edit
+// control's own procedure. Then tells the user what the box made of it: a
+// beep where it took nothing, and the note, which is about this change and
+// so not ended by it.
+void Enter(HWND edit, WNDPROC original, const input::Entry& entry, BOOL can_undo = TRUE) {
   if (!entry.refused) {
     if (entry.takes_before) {
       DWORD start = 0, end = 0;
@@ -214,7 +215,8 @@ void Enter(HWND edit, WNDPROC original, const input::Entry& entry) {
       ::SendMessageW(edit, EM_SETSEL, start - 1, end);
     }
     const std::wstring text = win::Wide(entry.text);
-    ::CallWindowProcW(original, edit, EM_REPLACESEL, TRUE, reinterpret_cast<LPARAM>(text.c_str()));
+    ::CallWindowProcW(original, edit, EM_REPLACESEL, can_undo,
+                      reinterpret_cast<LPARAM>(text.c_str()));
   }
   if (entry.refused) ::MessageBeep(MB_OK);
   if (!entry.note.empty()) InputNote::Show(edit, win::Wide(entry.note));
@@ -379,7 +381,7 @@ bool TextGuard::Handle(UINT message, WPARAM w, LPARAM l, LRESULT& result) {
     case EM_REPLACESEL: {
       const auto* text = reinterpret_cast<const wchar_t*>(l);
       if (text == nullptr || input::TakenAsItIs(win::Utf16(text), BoxOf(edit))) break;
-      Enter(edit, original_, Judge(edit, text, input::Arrival::kAssistive));
+      Enter(edit, original_, Judge(edit, text, input::Arrival::kAssistive), w != 0);
       return true;
     }
     default:
