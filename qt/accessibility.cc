@@ -209,7 +209,7 @@ QAccessibleInterface* WindowInterfaces(const QString& class_name, QObject* objec
     return new MainWindowAccessible(widget);
   }
   if (class_name == QLatin1String("QFrame")) return new PanelAccessible(widget);
-  if (class_name == QLatin1String("RefusalBalloon")) return new NoteAccessible(widget);
+  if (class_name == QLatin1String("InputNote")) return new NoteAccessible(widget);
   if (class_name == QLatin1String("QRadioButton") && widget->parentWidget() != nullptr) {
     if (QGroupBox* group = RadioSetOf(widget->parentWidget())) {
       return new RadioButtonAccessible(static_cast<QRadioButton*>(widget), group);

@@ -400,9 +400,9 @@ def fill_and_save(app, window, directory):
     title = box_in(title_page, "Название работы")
     title.queryEditableText().setTextContents("日本☺")
     note = wait_for(lambda: next((o for o in descendants(app)
-                                  if role(o) == "notification" and "U+65E5" in o.name), None),
+                                  if role(o) == "notification" and "«日»" in o.name), None),
                     "the note of the refused character")
-    check("«日»" in note.name, "the note says %r" % note.name)
+    check("эмодзи «☺»" in note.name, "the note says %r" % note.name)
     time.sleep(0.2)
     check(text_of(title) == "Солнечные часы", "the title became %r" % text_of(title))
     memo = box_in(title_page, "Краткое описание работы")

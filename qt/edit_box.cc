@@ -31,9 +31,8 @@ constexpr int kHorizontalMargin = 2;
 // What an input method is told of the text around the caret.
 constexpr qsizetype kSurrounding = 1024;
 
-std::string Encode(const QString& text) {
-  std::optional<std::string> bytes = passport::cp1251::FromUtf16(
-      {reinterpret_cast<const char16_t*>(text.utf16()), static_cast<std::size_t>(text.size())});
+std::string Encode(std::u16string_view text) {
+  std::optional<std::string> bytes = passport::cp1251::FromUtf16(text);
   return bytes ? std::move(*bytes) : std::string();
 }
 
@@ -89,13 +88,11 @@ QString EditBox::Mid(qsizetype from, qsizetype length) const {
 EditBox::Taken EditBox::Guard(const QString& text, qsizetype from, qsizetype to,
                               input::Arrival arrival) const {
   Taken taken{from, to, {}, {}};
-  // A decomposed letter is taken composed; a mark typed after its letter is
-  // composed with the letter already in the box. The box holds one line: a
-  // pasted text's lines are joined.
+  // The policy decides what joins what; the box tells it what is there.
   const QChar before =
       from > 0 ? BoxCharacter(static_cast<unsigned char>(model_.Text()[std::size_t(from - 1)]))
                : QChar();
-  taken.entry = EnterIntoBox(text, arrival, input::Box::kSingleLine, before);
+  taken.entry = Admit(text, arrival, input::Box::kSingleLine, before, from != to);
   if (taken.entry.refused) return taken;
   if (taken.entry.takes_before) --taken.from;
   taken.bytes = Encode(taken.entry.text);
@@ -105,13 +102,14 @@ EditBox::Taken EditBox::Guard(const QString& text, qsizetype from, qsizetype to,
 bool EditBox::Enter(const QString& text, qsizetype from, qsizetype to, EditModel::Run run,
                     input::Arrival arrival) {
   Taken taken = Guard(text, from, to, arrival);
+  if (!taken.entry.refused && (!taken.bytes.empty() || taken.from != taken.to)) {
+    const qsizetype cursor = model_.Cursor();
+    const qsizetype anchor = model_.Anchor();
+    Changed(model_.Replace(taken.from, taken.to, std::move(taken.bytes), run), cursor, anchor);
+  }
+  // Once the box holds the text: the note is about this change, not ended by it.
   ShowEntryNote(this, rect().bottomLeft(), taken.entry);
-  if (taken.entry.refused) return false;
-  if (taken.bytes.empty() && taken.from == taken.to) return true;
-  const qsizetype cursor = model_.Cursor();
-  const qsizetype anchor = model_.Anchor();
-  Changed(model_.Replace(taken.from, taken.to, std::move(taken.bytes), run), cursor, anchor);
-  return true;
+  return !taken.entry.refused;
 }
 
 // What follows every change of the text and of the caret: the view, the
@@ -662,7 +660,7 @@ void EditBox::mouseReleaseEvent(QMouseEvent* event) {
   QClipboard* clipboard = QGuiApplication::clipboard();
   if (event->button() == Qt::MiddleButton && clipboard->supportsSelection()) {
     deselect();
-    insert(clipboard->text(QClipboard::Selection));
+    insert(clipboard->text(QClipboard::Selection), input::Arrival::kPasted);
   }
 }
 

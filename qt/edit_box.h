@@ -135,7 +135,7 @@ class EditBox : public QWidget {
     qsizetype from = 0;
     qsizetype to = 0;
     std::string bytes;
-    BoxEntry entry;
+    input::Entry entry;
   };
 
   Taken Guard(const QString& text, qsizetype from, qsizetype to, input::Arrival arrival) const;

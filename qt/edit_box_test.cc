@@ -23,6 +23,7 @@
 #include "qt/edit_box.h"
 #include "qt/edit_model.h"
 #include "qt/test_support.h"
+#include "qt/text_input.h"
 
 namespace {
 
@@ -450,6 +451,20 @@ class EditBoxTest : public QObject {
     QCOMPARE(box_->text(), after);
     QCOMPARE(box_->cursorPosition(), 9);
     QVERIFY(!box_->hasSelectedText());
+  }
+
+  // On X11 a middle click pastes the selection another program made: a
+  // paste, held to the paste's policy, never judged as typed.
+  void middleClickPastesTheSelection() {
+    QClipboard* clipboard = QGuiApplication::clipboard();
+    if (!clipboard->supportsSelection()) QSKIP("the platform has no selection to paste");
+    clipboard->setText(QStringLiteral("2\u00D73 \u043C\u200B"), QClipboard::Selection);
+    QTRY_COMPARE(clipboard->text(QClipboard::Selection), QStringLiteral("2\u00D73 \u043C\u200B"));
+    QTest::mouseClick(box_, Qt::MiddleButton, {}, QPoint(20, box_->height() / 2));
+    QTRY_COMPARE(box_->text(), QStringLiteral("2x3 \u043C"));
+    InputNote* note = InputNote::Shown();
+    QVERIFY(note != nullptr);
+    QVERIFY2(note->text().contains(QStringLiteral("«\u00D7» на «x»")), qPrintable(note->text()));
   }
 
   // Ctrl+Home and Ctrl+End take the caret to the text's ends, as in the

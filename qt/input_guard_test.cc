@@ -73,9 +73,9 @@ class InputGuardTest : public QObject {
     QApplication::sendEvent(Find(name), &event);
   }
   // The note under |name| is |note|, or there is none; a screen reader hears
-  // it, and it goes with the user's next key.
+  // it, and it stays while the focus stays in the box.
   void CheckNote(const char* name, const QString& note) {
-    RefusalBalloon* balloon = RefusalBalloon::Shown();
+    InputNote* balloon = InputNote::Shown();
     if (note.isEmpty()) {
       QCOMPARE(balloon, nullptr);
       return;
@@ -88,10 +88,17 @@ class InputGuardTest : public QObject {
     QVERIFY(balloon->geometry().top() <= box->mapToGlobal(QPoint(0, box->height())).y() + 1);
     QCOMPARE(Accessible(balloon)->role(), QAccessible::Notification);
     QCOMPARE(Accessible(balloon)->text(QAccessible::Name), note);
-    // It stays through the release of the key, and goes with the next one.
+    // Within the window, whole.
+    QVERIFY(box->window()->frameGeometry().contains(balloon->geometry()));
+    // It stays through the release of the key, a lone Shift and a move of
+    // the caret, and goes with the focus.
     QTest::keyRelease(QApplication::focusWidget(), Qt::Key_V);
     QVERIFY(balloon->isVisible());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Shift);
+    QVERIFY(balloon->isVisible());
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_End);
+    QVERIFY(balloon->isVisible());
+    box->clearFocus();
     QVERIFY(!balloon->isVisible());
   }
 
@@ -123,6 +130,7 @@ class InputGuardTest : public QObject {
       return QString::fromUtf16(text.data(), static_cast<qsizetype>(text.size()));
     };
     Hold(name.constData(), q(c.held));
+    for (std::size_t i = 0; i < c.selected; ++i) window_->Press(Qt::Key_Left, Qt::ShiftModifier);
     switch (c.arrival) {
       case input::Arrival::kTyped:
         window_->Type(name.constData(), q(c.input));
@@ -162,8 +170,7 @@ class InputGuardTest : public QObject {
           << control << "accessibility"
           << "Работа"
           << "Проверка 日本 ☺" << W("Проверка  ")
-          << QString::fromUtf16(input_cases::kLeftOutMany) +
-                 "«日», U+65E5; «本», U+672C; «☺», U+263A.";
+          << QString::fromUtf16(input_cases::kLeftOutMany) + "«日», «本», эмодзи «☺».";
       QTest::addRow("%s: accessibility composed", control)
           << control << "accessibility"
           << ""
@@ -174,24 +181,23 @@ class InputGuardTest : public QObject {
       QTest::addRow("%s: paste leaves out", control)
           << control << "paste"
           << "ab"
-          << "Mo ☺" << QByteArray("abMo ") << left_out + "«☺», U+263A.";
+          << "Mo ☺" << QByteArray("abMo ") << left_out + "эмодзи «☺».";
       QTest::addRow("%s: paste composed", control) << control << "paste"
                                                    << ""
                                                    << "и\u0306од" << W("йод") << QString();
       QTest::addRow("%s: typing refused", control) << control << "typing"
                                                    << ""
-                                                   << "Гө" << W("Г") << refused + "«ө», U+04E9.";
+                                                   << "Гө" << W("Г") << refused + "«ө».";
       QTest::addRow("%s: drop leaves out", control)
           << control << "drop"
           << "ab"
-          << "x☺" << QByteArray("abx") << left_out + "«☺», U+263A.";
+          << "x☺" << QByteArray("abx") << left_out + "эмодзи «☺».";
       QTest::addRow("%s: drop composed", control) << control << "drop"
                                                   << ""
                                                   << "и\u0306" << W("й") << QString();
-      QTest::addRow("%s: input method refused", control)
-          << control << "input method"
-          << "а"
-          << "ө" << W("а") << refused + "«ө», U+04E9.";
+      QTest::addRow("%s: input method refused", control) << control << "input method"
+                                                         << "а"
+                                                         << "ө" << W("а") << refused + "«ө».";
       QTest::addRow("%s: input method composed", control) << control << "input method"
                                                           << ""
                                                           << "е\u0308" << W("ё") << QString();
@@ -200,7 +206,7 @@ class InputGuardTest : public QObject {
         << "descr2"
         << "accessibility"
         << "one\ntwo"
-        << "☺" << QByteArray("one\r\ntwo") << left_out + "«☺», U+263A.";
+        << "☺" << QByteArray("one\r\ntwo") << left_out + "эмодзи «☺».";
     QTest::addRow("line: typing a combining mark after its letter")
         << "indf"
         << "typing"

@@ -300,18 +300,15 @@ void MemoEdit::KeyPress(QKeyEvent* event) {
     return;
   }
   const QString typed = event->text();
-  if (!FitsWindows1251(typed)) {
-    // A combining mark typed on its own may complete the letter before it.
-    const QChar before = !cursor.hasSelection() && cursor.position() > 0
-                             ? document()->characterAt(cursor.position() - 1)
-                             : QChar();
-    const BoxEntry entry = EnterIntoBox(typed, input::Arrival::kTyped, input::Box::kMemo, before);
-    ShowNote(entry);
+  if (!TakenAsItIs(typed, input::Box::kMemo)) {
+    const input::Entry entry = Admit(typed, input::Arrival::kTyped, input::Box::kMemo,
+                                     CharacterBefore(cursor), cursor.hasSelection());
     if (!entry.refused) {
       if (entry.takes_before) cursor.deletePreviousChar();
-      cursor.insertText(entry.text);
+      cursor.insertText(QString::fromStdU16String(entry.text));
       setTextCursor(cursor);
     }
+    ShowNote(entry);
     event->accept();
     return;
   }
@@ -352,41 +349,49 @@ void MemoEdit::StepOverParts(QTextCursor& cursor, int from, bool forward,
 
 void MemoEdit::inputMethodEvent(QInputMethodEvent* event) {
   const QString commit = event->commitString();
-  if (FitsWindows1251(commit)) {
+  if (TakenAsItIs(commit, input::Box::kMemo)) {
     QPlainTextEdit::inputMethodEvent(event);
     Settle();
     return;
   }
-  const BoxEntry entry = EnterIntoBox(commit, input::Arrival::kInputMethod, input::Box::kMemo);
+  const QTextCursor cursor = textCursor();
+  const input::Entry entry = Admit(commit, input::Arrival::kInputMethod, input::Box::kMemo,
+                                   CharacterBefore(cursor), cursor.hasSelection());
   QInputMethodEvent taken(event->preeditString(), event->attributes());
   if (!entry.refused) {
-    taken.setCommitString(entry.text, event->replacementStart(), event->replacementLength());
+    // A mark that completes the letter before the caret takes its place.
+    const int before = entry.takes_before ? 1 : 0;
+    taken.setCommitString(QString::fromStdU16String(entry.text), event->replacementStart() - before,
+                          event->replacementLength() + before);
   }
-  ShowNote(entry);
   QPlainTextEdit::inputMethodEvent(&taken);
   Settle();
+  ShowNote(entry);
 }
 
 void MemoEdit::insertFromMimeData(const QMimeData* source) {
   if (source == nullptr || isReadOnly()) return;
   // A paste and a drop both come here.
-  BoxEntry entry = EnterIntoBox(source->text(), input::Arrival::kPasted, input::Box::kMemo);
-  ShowNote(entry);
-  if (entry.refused) return;
-  const QString text = std::move(entry.text);
-  if (text.isNull()) return;
+  QTextCursor cursor = textCursor();
+  const input::Entry entry = Admit(source->text(), input::Arrival::kPasted, input::Box::kMemo,
+                                   CharacterBefore(cursor), cursor.hasSelection());
+  if (entry.refused || source->text().isNull()) {
+    ShowNote(entry);
+    return;
+  }
   // Qt would build the pasted text into a document of its own first and then
   // copy that in, holding the text's blocks twice at the peak; the cursor
   // takes it in place, with the same line breaks and, in an edit block of its
   // own, as one undo step apart from what was typed before.
-  QTextCursor cursor = textCursor();
   cursor.beginEditBlock();
   cursor.removeSelectedText();
-  InsertLines(cursor, text);
+  if (entry.takes_before) cursor.deletePreviousChar();
+  InsertLines(cursor, QString::fromStdU16String(entry.text));
   cursor.endEditBlock();
   setTextCursor(cursor);
   ensureCursorVisible();
   Settle();
+  ShowNote(entry);
 }
 
 void MemoEdit::dropEvent(QDropEvent* event) {
@@ -467,23 +472,23 @@ void MemoEdit::Write(int from, int to, const QString& text) {
   const int length = document()->characterCount() - 1;
   from = std::clamp(from, 0, length);
   to = std::clamp(to, from, length);
-  // A combining mark written on its own may complete the letter before it.
-  const BoxEntry entry =
-      EnterIntoBox(text, input::Arrival::kAssistive, input::Box::kMemo,
-                   from > 0 && from == to ? document()->characterAt(from - 1) : QChar());
-  ShowNote(entry);
-  if (entry.refused) return;
-  if (entry.takes_before) --from;
-  const QString& taken = entry.text;
-  // One undo step, as a paste is; the caret stays where the user left it.
   QTextCursor cursor(document());
   cursor.setPosition(from);
   cursor.setPosition(to, QTextCursor::KeepAnchor);
+  const input::Entry entry = Admit(text, input::Arrival::kAssistive, input::Box::kMemo,
+                                   CharacterBefore(cursor), from != to);
+  if (entry.refused) {
+    ShowNote(entry);
+    return;
+  }
+  // One undo step, as a paste is; the caret stays where the user left it.
   cursor.beginEditBlock();
   cursor.removeSelectedText();
-  InsertLines(cursor, taken);
+  if (entry.takes_before) cursor.deletePreviousChar();
+  InsertLines(cursor, QString::fromStdU16String(entry.text));
   cursor.endEditBlock();
   Settle();
+  ShowNote(entry);
 }
 
 int MemoEdit::NotePartEnds(int position, int removed, int added) {
@@ -658,6 +663,11 @@ void MemoEdit::KeepPartsShort(int from, int to) {
   if (editing) cursor.endEditBlock();
 }
 
-void MemoEdit::ShowNote(const BoxEntry& entry) {
+QChar MemoEdit::CharacterBefore(const QTextCursor& cursor) const {
+  const int start = cursor.selectionStart();
+  return start > 0 ? document()->characterAt(start - 1) : QChar();
+}
+
+void MemoEdit::ShowNote(const input::Entry& entry) {
   ShowEntryNote(this, cursorRect().bottomLeft(), entry);
 }

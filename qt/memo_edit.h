@@ -77,7 +77,9 @@ class MemoEdit : public QPlainTextEdit {
   /// a line.
   void StepOverParts(QTextCursor& cursor, int from, bool forward, QTextCursor::MoveMode mode) const;
   // What the guard made of a text, told to the user.
-  void ShowNote(const BoxEntry& entry);
+  /// The character in front of |cursor|'s selection, or null at the start.
+  QChar CharacterBefore(const QTextCursor& cursor) const;
+  void ShowNote(const input::Entry& entry);
   /// Widens or narrows a triple click's selection of a block to the whole
   /// line at |position|, line break and all.
   void SelectLineAt(int position);

@@ -452,13 +452,13 @@ class MemoEditTest : public QObject {
     QTest::addColumn<QString>("refused");  // The character the note names.
     QTest::newRow("an insertion leaves out what the file cannot hold")
         << "abc"
-        << "insert" << 1 << 1 << QString("x\u263a") << QByteArray("axbc") << "U+263A";
+        << "insert" << 1 << 1 << QString("x\u263a") << QByteArray("axbc") << "эмодзи «\u263a»";
     QTest::newRow("a replacement refused")
         << "one\ntwo"
-        << "replace" << 0 << 7 << QString("\u65e5") << QByteArray("one\r\ntwo") << "U+65E5";
+        << "replace" << 0 << 7 << QString("\u65e5") << QByteArray("one\r\ntwo") << "«\u65e5»";
     QTest::newRow("the whole text set, with a character left out")
         << "abc"
-        << "set" << 0 << 3 << QString("ok\n\u263a") << QByteArray("ok\r\n") << "U+263A";
+        << "set" << 0 << 3 << QString("ok\n\u263a") << QByteArray("ok\r\n") << "эмодзи «\u263a»";
     QTest::newRow("a decomposed letter")
         << "abc"
         << "insert" << 3 << 3 << QString("\u0438\u0306") << W("abcй") << QString();
@@ -498,7 +498,7 @@ class MemoEditTest : public QObject {
       box->setText(QAccessible::Value, written);
     }
     QCOMPARE(Text(), after);
-    RefusalBalloon* balloon = RefusalBalloon::Shown();
+    InputNote* balloon = InputNote::Shown();
     if (refused.isEmpty()) {
       QCOMPARE(balloon, nullptr);
       QTest::keyClick(memo_.get(), Qt::Key_Z, Qt::ControlModifier);

@@ -15,6 +15,7 @@
 #include <sys/resource.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <csignal>
 #endif
 
@@ -22,6 +23,8 @@
 #include "qt/edit_box.h"
 #include "qt/memo_edit.h"
 #include "qt/test_support.h"
+#include "qt/text_input.h"
+#include "window/input_cases.h"
 
 namespace {
 
@@ -87,12 +90,37 @@ class RobustnessTest : public QObject {
       const bool single_line = field.kind == passport::FieldKind::kLine;
       const QByteArray name(field.name.data(), static_cast<qsizetype>(field.name.size()));
       window_->Paste(name.constData(), AllCharacters(single_line));
-      expected.*field.text += AllBytes(single_line);
+      std::string bytes = AllBytes(single_line);
+      // A tab pasted into a single-line box, where nobody could see it, is a
+      // blank; a memo keeps it.
+      if (single_line) std::replace(bytes.begin(), bytes.end(), '\t', ' ');
+      expected.*field.text += bytes;
       QCOMPARE(QByteArray::fromStdString(window_->form().ReadText(field.name)),
                QByteArray::fromStdString(expected.*field.text));
     }
     const ShownBox box = Save();
     QCOMPARE(box.flags, 0x40u);
+    QCOMPARE(dir.Read("550000.txt"), WindowDriver::FileOf(expected));
+  }
+
+  // An annotation pasted from a word processor saves with every number as
+  // it was meant, and the note names every change.
+  void anAnnotationSavesEveryNumber() {
+    ScratchDir dir;
+    window_->FillComplete();
+    passport::WorkPassport expected = WindowDriver::CompleteRecord();
+    QString annotation;
+    std::u16string taken;
+    for (int i = 0; i < input_cases::kAnnotationParagraphs; ++i) {
+      annotation += QString::fromUtf16(input_cases::kAnnotationParagraph) + u'\n';
+      taken += std::u16string(input_cases::kAnnotationTaken) + u"\r\n";
+    }
+    window_->Paste("descr1", annotation);
+    expected.descr1 += *passport::cp1251::FromUtf16(taken);
+    InputNote* note = InputNote::Shown();
+    QVERIFY(note != nullptr);
+    QCOMPARE(note->text(), QString::fromUtf16(input_cases::kAnnotationNote));
+    QCOMPARE(Save().flags, 0x40u);
     QCOMPARE(dir.Read("550000.txt"), WindowDriver::FileOf(expected));
   }
 

@@ -1,9 +1,10 @@
-// What the boxes take: nothing that Windows-1251 cannot hold, so the file
-// never differs from what the screen shows.
+// What the boxes take, as the window's input policy says
+// (window/input_policy.h), and the note that tells the user what it changed.
 #ifndef QT_TEXT_INPUT_H_
 #define QT_TEXT_INPUT_H_
 
 #include <QLabel>
+#include <QMetaObject>
 #include <QPoint>
 #include <QPointer>
 #include <QString>
@@ -14,56 +15,53 @@
 
 class QWidget;
 
-/// Whether every character of |text| has a Windows-1251 byte.
-bool FitsWindows1251(const QString& text);
+/// The policy's view of a QString.
+std::u16string_view View(const QString& text);
 
-/// What a box takes of a text on its way in, as the window's input policy
-/// says (window/input_policy.h).
-struct BoxEntry {
-  /// What goes in place of the selection.
-  QString text;
-  /// Whether |text| takes the place of the character before it too, as a
-  /// combining mark completes the letter already in the box.
-  bool takes_before = false;
-  /// Nothing goes in.
-  bool refused = false;
-  /// What the box tells the user; empty when the text went in as it came.
-  QString note;
-};
+/// Whether a box of kind |box| takes |text| as it is, however it came.
+bool TakenAsItIs(const QString& text, input::Box box);
 
-/// The guard every way into a box goes through: |text| arriving by
-/// |arrival| into a box of kind |box|, where |before| is the character in
-/// front of where it goes (null where nothing may join it).
-BoxEntry EnterIntoBox(const QString& text, input::Arrival arrival, input::Box box,
-                      QChar before = QChar());
+/// What the policy takes of |text| arriving by |arrival| into a box of kind
+/// |box|, where |before| is the character in front of the selection's start
+/// (null at the box's start) and |selection| says whether there is one.
+input::Entry Admit(const QString& text, input::Arrival arrival, input::Box box, QChar before,
+                   bool selection);
 
-/// The short note under a box that says why it refused a character; it
-/// stays until the user's next key, click or change of focus. Screen readers
-/// hear it as a notification.
-class RefusalBalloon final : public QLabel {
+/// The note under a box that says what the box changed, left out or
+/// refused of what came into it. It stays while the focus stays in that box
+/// and until the box's text changes again; screen readers hear it whole as a
+/// notification.
+class InputNote final : public QLabel {
   Q_OBJECT
 
  public:
-  /// Shows |text| at |at| (in |box|'s coordinates).
+  /// Shows |text| at |at| (in |box|'s coordinates), within the window.
   static void Show(QWidget* box, QPoint at, const QString& text);
   /// The note on the screen, or nullptr.
-  static RefusalBalloon* Shown();
+  static InputNote* Shown();
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
-  RefusalBalloon();
+  InputNote();
+  void Place(QPoint at);
+
+ private slots:
+  void Go();
+
+ private:
   QPointer<QWidget> box_;
+  QMetaObject::Connection changed_;
 };
 
-/// Tells the user what |box| made of a text: a beep where it took nothing,
-/// and the entry's note at |at| (in the box's coordinates), which screen
-/// readers are told of too. Nothing where the text went in as it came.
-void ShowEntryNote(QWidget* box, QPoint at, const BoxEntry& entry);
+/// Tells the user what |box| made of a text, once the box holds it: a beep
+/// where it took nothing, and the entry's note at |at| (in the box's
+/// coordinates). Nothing where the text went in as it came.
+void ShowEntryNote(QWidget* box, QPoint at, const input::Entry& entry);
 
-/// The text in Windows-1251; throws std::range_error naming |control| when a
-/// character cannot be held, which the input guards make unreachable.
+/// The text in Windows-1251; throws std::range_error naming |control|'s field
+/// when a character cannot be held, which the input policy makes unreachable.
 std::string ToWindows1251(const QString& text, const char* control);
 
 /// Windows-1251 bytes as text; every byte has its character.

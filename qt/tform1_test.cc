@@ -726,9 +726,9 @@ class TForm1Test : public QObject {
                                             << "ab" << with_nul << QByteArray("abxy");
     QTest::newRow("memo leaves out NUL") << "descr1"
                                          << "ab" << with_nul << QByteArray("abxy");
-    QTest::newRow("tab and other control characters stay")
+    QTest::newRow("a pasted tab is a blank, other control characters stay")
         << "pubaddress"
-        << "" << QString("a\tb\x01\x1b") << QByteArray("a\tb\x01\x1b");
+        << "" << QString("a\tb\x01\x1b") << QByteArray("a b\x01\x1b");
     QTest::newRow("memo keeps a tab") << "descr2"
                                       << "" << QString("a\tb") << QByteArray("a\tb");
     QTest::newRow("memo keeps a no-break space") << "coldescr"

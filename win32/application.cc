@@ -5,6 +5,7 @@
 
 #include "passport/cp1251.h"
 #include "passport/save_command.h"
+#include "win32/text_guard.h"
 #include "win32/tform1.h"
 #include "window/failure_text.h"
 #include "window/startup_show.h"
@@ -197,6 +198,8 @@ void Application::ShowMainWindow(TForm1& form, int show_command) {
 }
 
 bool Application::ProcessMessage(const MSG& message) {
+  // The note under a box hears of every key and click, wherever it goes.
+  NoteSees(message);
   if (main_form_ != nullptr && main_form_->HandleDialogKey(message)) return true;
   ::TranslateMessage(&message);
   ::DispatchMessageW(&message);

@@ -6,8 +6,8 @@
 #include <algorithm>
 #include <string>
 #include <utility>
+#include <vector>
 
-#include "window/input_guard.h"
 #include "window/input_policy.h"
 
 namespace {
@@ -20,41 +20,61 @@ input::Box BoxOf(HWND edit) {
                                                                     : input::Box::kSingleLine;
 }
 
-// The character in front of an empty selection, which a combining mark may
-// complete; 0 where there is a selection or nothing before it. The whole
-// text is read, so only a text that needs it asks.
-char16_t CharacterBefore(HWND edit) {
-  DWORD start = 0, end = 0;
-  ::SendMessageW(edit, EM_GETSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
-  if (start != end || start == 0) return 0;
-  const std::wstring text = win::WindowText(edit);
-  return start <= text.size() ? static_cast<char16_t>(text[start - 1]) : 0;
-}
-
-// What the policy makes of |text| arriving by |arrival|.
+// The facts the policy decides from: the character in front of the
+// selection's start and whether there is a selection. The whole text is
+// read, so only a text the box does not take as it is asks.
 input::Entry Judge(HWND edit, std::wstring_view text, input::Arrival arrival) {
   const std::u16string utf16 = win::Utf16(text);
-  // Only a text that starts with what the code page lacks can join the
-  // character before it.
-  const bool may_join = !utf16.empty() && !BoxTakes(std::u16string_view(utf16).substr(0, 1));
-  return input::Admit(utf16, arrival, BoxOf(edit), may_join ? CharacterBefore(edit) : 0);
+  input::Arriving arriving{utf16, arrival, BoxOf(edit)};
+  if (!input::TakenAsItIs(utf16, arriving.box)) {
+    DWORD start = 0, end = 0;
+    ::SendMessageW(edit, EM_GETSEL, reinterpret_cast<WPARAM>(&start),
+                   reinterpret_cast<LPARAM>(&end));
+    arriving.selection = start != end;
+    if (start > 0) {
+      const std::wstring held = win::WindowText(edit);
+      if (start <= held.size()) arriving.before = static_cast<char16_t>(held[start - 1]);
+    }
+  }
+  return input::Admit(arriving);
 }
 
-// Whether the policy takes |text| as it came, so that the edit control can
-// have it as it is.
-bool Unchanged(const input::Entry& entry, std::wstring_view text) {
-  return !entry.refused && !entry.takes_before && entry.note.empty() &&
-         entry.text.size() == text.size() &&
-         std::equal(entry.text.begin(), entry.text.end(), text.begin(),
-                    [](char16_t a, wchar_t b) { return a == static_cast<char16_t>(b); });
+input::Key KeyOf(WPARAM key) {
+  switch (key) {
+    case VK_SHIFT:
+    case VK_LSHIFT:
+    case VK_RSHIFT:
+      return input::Key::kShift;
+    case VK_CONTROL:
+    case VK_LCONTROL:
+    case VK_RCONTROL:
+      return input::Key::kControl;
+    case VK_MENU:
+    case VK_LMENU:
+    case VK_RMENU:
+      return input::Key::kAlt;
+    case VK_LWIN:
+    case VK_RWIN:
+      return input::Key::kMeta;
+    case VK_CAPITAL:
+      return input::Key::kCapsLock;
+    case VK_NUMLOCK:
+      return input::Key::kNumLock;
+    case VK_SCROLL:
+      return input::Key::kScrollLock;
+    case VK_ESCAPE:
+      return input::Key::kEscape;
+    default:
+      return input::Key::kOther;
+  }
 }
 
 // The note under a box: a balloon tooltip of the common controls, as the
 // edit control's own balloon is (Wine's edit control shows none, so the
-// window shows it itself). One for the window, owned by it; it shows until
-// the user's next key, click or change of focus, and a screen reader reads
-// it as it shows.
-class NoteBalloon {
+// window shows it itself). One for the window, owned by it; it stays while
+// the focus stays in its box and until the box's text changes again, and a
+// screen reader reads it as it shows.
+class InputNote {
  public:
   static void Show(HWND edit, const std::wstring& note) {
     const HWND owner = ::GetAncestor(edit, GA_ROOT);
@@ -65,26 +85,96 @@ class NoteBalloon {
       if (tip_ == nullptr) return;
     }
     Hide();
+    SetFont(edit, note);
     text_ = note;
     TTTOOLINFOW tool = Tool(edit);
     ::SendMessageW(tip_, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&tool));
-    // Wide enough for a sentence, broken into lines beyond it.
-    RECT box;
+    // Broken into lines within the window and the screen's work area, so
+    // that no part of it is ever off the screen.
+    RECT box, window;
     ::GetWindowRect(edit, &box);
-    ::SendMessageW(
-        tip_, TTM_SETMAXTIPWIDTH, 0,
-        std::max<LPARAM>(box.right - box.left, ::MulDiv(400, ::GetDpiForWindow(edit), 96)));
-    ::SendMessageW(tip_, TTM_TRACKPOSITION, 0, MAKELPARAM(box.left + 8, box.bottom - 2));
+    ::GetWindowRect(owner, &window);
+    MONITORINFO monitor{};
+    monitor.cbSize = sizeof(monitor);
+    RECT area = window;
+    if (::GetMonitorInfoW(::MonitorFromWindow(owner, MONITOR_DEFAULTTONEAREST), &monitor)) {
+      ::IntersectRect(&area, &window, &monitor.rcWork);
+      if (::IsRectEmpty(&area)) area = monitor.rcWork;
+    }
+    const int dpi = static_cast<int>(::GetDpiForWindow(edit));
+    const int margin = ::MulDiv(24, dpi, 96);  // the balloon's own frame and stem
+    const LONG width = std::max<LONG>(area.right - area.left - margin, ::MulDiv(120, dpi, 96));
+    ::SendMessageW(tip_, TTM_SETMAXTIPWIDTH, 0, width);
+    const LONG x = std::clamp<LONG>(box.left + 8, area.left, std::max(area.left, area.right - 16));
+    ::SendMessageW(tip_, TTM_TRACKPOSITION, 0, MAKELPARAM(x, box.bottom - 2));
     ::SendMessageW(tip_, TTM_TRACKACTIVATE, TRUE, reinterpret_cast<LPARAM>(&tool));
+    // Now that its size is known: moved left where it would pass the
+    // window's right edge, and above the box where there is no room below.
+    RECT shown;
+    if (::GetWindowRect(tip_, &shown)) {
+      const LONG left = std::max(area.left, x - std::max<LONG>(0, shown.right - area.right));
+      const LONG height = shown.bottom - shown.top;
+      const LONG top = shown.bottom > area.bottom && box.top - height >= area.top ? box.top - height
+                                                                                  : box.bottom - 2;
+      if (left != x || top != box.bottom - 2) {
+        ::SendMessageW(tip_, TTM_TRACKPOSITION, 0, MAKELPARAM(left, top));
+      }
+    }
     edit_ = edit;
   }
 
-  // Takes the balloon away where it shows for |edit| and |action| ends it.
+  // Takes the note away where it shows for |edit| and |action| ends it.
   static void After(HWND edit, input::UserAction action) {
-    if (edit == edit_ && input::NoteGoesWith(action)) Hide();
+    if (edit_ != nullptr && edit == edit_ && input::NoteGoesWith(action)) Hide();
   }
+  static HWND Box() { return edit_; }
 
  private:
+  // The window's own font has no «₽», «✓» or «≤»: the note takes the
+  // desktop's status font (Segoe UI on Windows), or where that lacks a
+  // character the note names, the first face at hand that has them all.
+  static void SetFont(HWND edit, const std::wstring& note) {
+    NONCLIENTMETRICSW metrics{};
+    metrics.cbSize = sizeof(metrics);
+    if (!::SystemParametersInfoForDpi(SPI_GETNONCLIENTMETRICS, sizeof(metrics), &metrics, 0,
+                                      ::GetDpiForWindow(edit))) {
+      return;
+    }
+    const LOGFONTW face = metrics.lfStatusFont;
+    const wchar_t* const faces[] = {face.lfFaceName, L"Segoe UI", L"Arial Unicode MS",
+                                    L"DejaVu Sans"};
+    HFONT chosen = nullptr;
+    for (const wchar_t* name : faces) {
+      LOGFONTW tried = face;
+      ::lstrcpynW(tried.lfFaceName, name, LF_FACESIZE);
+      const HFONT font = ::CreateFontIndirectW(&tried);
+      if (font == nullptr) continue;
+      if (chosen != nullptr) ::DeleteObject(chosen);
+      chosen = font;
+      if (Shows(font, note)) break;
+    }
+    if (chosen == nullptr) return;
+    ::SendMessageW(tip_, WM_SETFONT, reinterpret_cast<WPARAM>(chosen), FALSE);
+    if (font_ != nullptr) ::DeleteObject(font_);
+    font_ = chosen;
+  }
+  // Whether |font| has a glyph for every character of |text| in the basic
+  // plane (emoji come from the system's own fallback, if at all).
+  static bool Shows(HFONT font, const std::wstring& text) {
+    std::wstring plain;
+    for (const wchar_t c : text) {
+      if (c >= 0x20 && (c < 0xD800 || c > 0xDFFF)) plain.push_back(c);
+    }
+    const HDC dc = ::GetDC(nullptr);
+    const HGDIOBJ old = ::SelectObject(dc, font);
+    std::vector<WORD> glyphs(plain.size());
+    const bool all = ::GetGlyphIndicesW(dc, plain.c_str(), static_cast<int>(plain.size()),
+                                        glyphs.data(), GGI_MARK_NONEXISTING_GLYPHS) != GDI_ERROR &&
+                     std::find(glyphs.begin(), glyphs.end(), WORD{0xFFFF}) == glyphs.end();
+    ::SelectObject(dc, old);
+    ::ReleaseDC(nullptr, dc);
+    return all;
+  }
   static TTTOOLINFOW Tool(HWND edit) {
     TTTOOLINFOW tool{};
     tool.cbSize = sizeof(tool);
@@ -95,7 +185,10 @@ class NoteBalloon {
     return tool;
   }
   static void Hide() {
-    if (edit_ == nullptr || !::IsWindow(tip_)) return;
+    if (edit_ == nullptr || !::IsWindow(tip_)) {
+      edit_ = nullptr;
+      return;
+    }
     TTTOOLINFOW tool = Tool(edit_);
     ::SendMessageW(tip_, TTM_TRACKACTIVATE, FALSE, reinterpret_cast<LPARAM>(&tool));
     ::SendMessageW(tip_, TTM_DELTOOLW, 0, reinterpret_cast<LPARAM>(&tool));
@@ -104,30 +197,32 @@ class NoteBalloon {
 
   static inline HWND tip_ = nullptr;
   static inline HWND edit_ = nullptr;
+  static inline HFONT font_ = nullptr;
   static inline std::wstring text_;
 };
 
-// Tells the user what the box made of a text: a beep where it took
-// nothing, and the note.
-void Tell(HWND edit, const input::Entry& entry) {
-  if (entry.refused) ::MessageBeep(MB_OK);
-  if (!entry.note.empty()) NoteBalloon::Show(edit, win::Wide(entry.note));
-}
-
-// Puts what the policy took in place of the selection, as one undoable
-// step, past the guard: straight to the edit control's own procedure.
-void Put(HWND edit, WNDPROC original, const input::Entry& entry) {
-  if (entry.takes_before) {
-    DWORD start = 0, end = 0;
-    ::SendMessageW(edit, EM_GETSEL, reinterpret_cast<WPARAM>(&start),
-                   reinterpret_cast<LPARAM>(&end));
-    ::SendMessageW(edit, EM_SETSEL, start - 1, end);
+// Puts what the policy took in place of the selection, as one undoable step
+// unless the caller asked otherwise, past the guard: straight to the edit
+// control's own procedure. Then tells the user what the box made of it: a
+// beep where it took nothing, and the note, which is about this change and
+// so not ended by it.
+void Enter(HWND edit, WNDPROC original, const input::Entry& entry, BOOL can_undo = TRUE) {
+  if (!entry.refused) {
+    if (entry.takes_before) {
+      DWORD start = 0, end = 0;
+      ::SendMessageW(edit, EM_GETSEL, reinterpret_cast<WPARAM>(&start),
+                     reinterpret_cast<LPARAM>(&end));
+      ::SendMessageW(edit, EM_SETSEL, start - 1, end);
+    }
+    const std::wstring text = win::Wide(entry.text);
+    ::CallWindowProcW(original, edit, EM_REPLACESEL, can_undo,
+                      reinterpret_cast<LPARAM>(text.c_str()));
   }
-  const std::wstring text = win::Wide(entry.text);
-  ::CallWindowProcW(original, edit, EM_REPLACESEL, TRUE, reinterpret_cast<LPARAM>(text.c_str()));
+  if (entry.refused) ::MessageBeep(MB_OK);
+  if (!entry.note.empty()) InputNote::Show(edit, win::Wide(entry.note));
 }
 
-// What a paste would put in: the clipboard's Unicode text.
+// What a paste puts in: the clipboard's Unicode text, read once.
 std::wstring ClipboardText(HWND edit) {
   std::wstring text;
   if (!::IsClipboardFormatAvailable(CF_UNICODETEXT) || !::OpenClipboard(edit)) return text;
@@ -166,10 +261,8 @@ void CancelComposition(HWND edit) {
 // anything else the guard puts in itself, or nothing. True when the edit
 // control is to handle the message as it is.
 bool TakeTyped(HWND edit, WNDPROC original, std::wstring_view typed, input::Arrival arrival) {
-  if (BoxTakes(win::Utf16(typed))) return true;
-  const input::Entry entry = Judge(edit, typed, arrival);
-  Tell(edit, entry);
-  if (!entry.refused) Put(edit, original, entry);
+  if (input::TakenAsItIs(win::Utf16(typed), BoxOf(edit))) return true;
+  Enter(edit, original, Judge(edit, typed, arrival));
   return false;
 }
 
@@ -182,34 +275,48 @@ TextGuard::TextGuard(HWND edit, WNDPROC original) : edit_(edit), original_(origi
   ::CallWindowProcW(original_, edit_, EM_SETLIMITTEXT, 0, 0);
 }
 
-TextGuard::~TextGuard() { NoteBalloon::After(edit_, input::UserAction::kWindowLeaves); }
+TextGuard::~TextGuard() { InputNote::After(edit_, input::UserAction::kWindowLeaves); }
+
+void NoteSees(const MSG& message) {
+  const HWND box = InputNote::Box();
+  if (box == nullptr) return;
+  using input::UserAction;
+  switch (message.message) {
+    case WM_KEYDOWN:
+    case WM_SYSKEYDOWN:
+      InputNote::After(box, input::ActionOfKey(KeyOf(message.wParam)));
+      break;
+    case WM_LBUTTONDOWN:
+    case WM_RBUTTONDOWN:
+    case WM_MBUTTONDOWN:
+    case WM_NCLBUTTONDOWN:
+    case WM_NCRBUTTONDOWN:
+      InputNote::After(box,
+                       message.hwnd == box ? UserAction::kClickInBox : UserAction::kClickElsewhere);
+      break;
+    default:
+      break;
+  }
+}
+
+void NoteSeesChange(HWND edit) { InputNote::After(edit, input::UserAction::kTextChanges); }
 
 bool TextGuard::Handle(UINT message, WPARAM w, LPARAM l, LRESULT& result) {
   const HWND edit = edit_;
   result = 0;
   switch (message) {
-    case WM_KEYDOWN:
-    case WM_SYSKEYDOWN: {
-      const bool modifier = w == VK_SHIFT || w == VK_CONTROL || w == VK_MENU || w == VK_CAPITAL ||
-                            w == VK_NUMLOCK || w == VK_SCROLL;
-      NoteBalloon::After(edit,
-                         modifier ? input::UserAction::kModifierKey : input::UserAction::kKey);
+    case WM_KEYDOWN: {
       // Shift+Insert pastes too, and Wine's edit control does it without
       // asking itself for WM_PASTE: the paste goes through the guard here.
-      if (message == WM_KEYDOWN && w == VK_INSERT && (::GetKeyState(VK_SHIFT) & 0x8000) != 0 &&
+      if (w == VK_INSERT && (::GetKeyState(VK_SHIFT) & 0x8000) != 0 &&
           (::GetKeyState(VK_CONTROL) & 0x8000) == 0) {
         ::SendMessageW(edit, WM_PASTE, 0, 0);
         return true;
       }
       break;
     }
-    case WM_LBUTTONDOWN:
-    case WM_RBUTTONDOWN:
-    case WM_MBUTTONDOWN:
-      NoteBalloon::After(edit, input::UserAction::kClick);
-      break;
     case WM_KILLFOCUS:
-      NoteBalloon::After(edit, input::UserAction::kFocusLeaves);
+      InputNote::After(edit, input::UserAction::kFocusLeaves);
       break;
     case WM_CHAR: {
       // Below the blank come the edit control's own commands (Backspace,
@@ -244,40 +351,37 @@ bool TextGuard::Handle(UINT message, WPARAM w, LPARAM l, LRESULT& result) {
       // WM_CHAR: it is judged here, whole.
       if ((l & GCS_RESULTSTR) == 0) break;
       const std::wstring committed = CompositionResult(edit);
-      if (committed.empty() || BoxTakes(win::Utf16(committed))) break;
+      if (committed.empty() || input::TakenAsItIs(win::Utf16(committed), BoxOf(edit))) break;
       CancelComposition(edit);
       TakeTyped(edit, original_, committed, input::Arrival::kInputMethod);
       return true;
     }
     case WM_PASTE: {
-      const std::wstring pasted = ClipboardText(edit);
-      const input::Entry entry = Judge(edit, pasted, input::Arrival::kPasted);
-      // What the policy leaves as it is, the edit control pastes itself.
-      if (Unchanged(entry, pasted)) break;
-      Tell(edit, entry);
-      if (!entry.refused) Put(edit, original_, entry);
+      // What the policy judged is what goes in: the clipboard is read once.
+      if ((::GetWindowLongPtrW(edit, GWL_STYLE) & ES_READONLY) != 0) break;
+      Enter(edit, original_, Judge(edit, ClipboardText(edit), input::Arrival::kPasted));
       return true;
     }
     case WM_SETTEXT: {
       const auto* text = reinterpret_cast<const wchar_t*>(l);
       if (text == nullptr) break;
       const std::u16string utf16 = win::Utf16(text);
-      const input::Entry entry = input::Admit(utf16, input::Arrival::kAssistive, BoxOf(edit));
-      if (Unchanged(entry, text)) break;
-      Tell(edit, entry);
-      if (entry.refused) return true;  // FALSE: nothing was set
+      if (input::TakenAsItIs(utf16, BoxOf(edit))) break;
+      const input::Entry entry = input::Admit({utf16, input::Arrival::kAssistive, BoxOf(edit)});
+      if (entry.refused) {
+        Enter(edit, original_, entry);
+        return true;  // FALSE: nothing was set
+      }
       const std::wstring taken = win::Wide(entry.text);
       result =
           ::CallWindowProcW(original_, edit, message, w, reinterpret_cast<LPARAM>(taken.c_str()));
+      if (!entry.note.empty()) InputNote::Show(edit, win::Wide(entry.note));
       return true;
     }
     case EM_REPLACESEL: {
       const auto* text = reinterpret_cast<const wchar_t*>(l);
-      if (text == nullptr) break;
-      const input::Entry entry = Judge(edit, text, input::Arrival::kAssistive);
-      if (Unchanged(entry, text)) break;
-      Tell(edit, entry);
-      if (!entry.refused) Put(edit, original_, entry);
+      if (text == nullptr || input::TakenAsItIs(win::Utf16(text), BoxOf(edit))) break;
+      Enter(edit, original_, Judge(edit, text, input::Arrival::kAssistive), w != 0);
       return true;
     }
     default:

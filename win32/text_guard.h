@@ -11,7 +11,8 @@
 /// (WM_IME_CHAR, WM_IME_COMPOSITION), pasted (WM_PASTE, Shift+Insert) or
 /// written by assistive technology and automation (WM_SETTEXT,
 /// EM_REPLACESEL). Whatever the policy changed, left out or refused, the box
-/// tells in a balloon under it, with a beep where it took nothing.
+/// tells in a note under it, with a beep where it took nothing; what the
+/// policy judged is what goes in.
 class TextGuard {
  public:
   /// Guards |edit|, whose own window procedure is |original|.
@@ -30,5 +31,12 @@ class TextGuard {
   // The first half of a character outside the basic plane, typed.
   wchar_t pending_high_ = 0;
 };
+
+/// Tells the note under a box what the user does anywhere in the program:
+/// the message loop hands it every message before it is dispatched.
+void NoteSees(const MSG& message);
+
+/// Tells the note that |edit|'s text changed (EN_CHANGE).
+void NoteSeesChange(HWND edit);
 
 #endif  // WIN32_TEXT_GUARD_H_

@@ -8,7 +8,7 @@
 #include "win32/application.h"
 #include "win32/banner.h"
 #include "win32/text_guard.h"
-#include "window/input_guard.h"
+#include "window/input_policy.h"
 #include "window/view_geometry.h"
 
 TForm1* Form1 = nullptr;
@@ -555,7 +555,7 @@ std::string TForm1::ReadText(std::string_view name) {
   }
   // The guard lets in only what the code page holds; should anything else
   // be there, the save fails naming it rather than writing something else.
-  return TextForFile(win::Utf16(win::WindowText(control->window)), name);
+  return input::TextForFile(win::Utf16(win::WindowText(control->window)), name);
 }
 
 bool TForm1::ReadChecked(std::string_view name) {
@@ -573,6 +573,7 @@ int TForm1::ShowMessageBox(std::string_view text, std::string_view caption, std:
 }
 
 LRESULT TForm1::HandleCommand(WPARAM w, LPARAM l) {
+  if (HIWORD(w) == EN_CHANGE) NoteSeesChange(reinterpret_cast<HWND>(l));
   const auto id = static_cast<int>(LOWORD(w)) - kFirstControlId;
   if (id < 0 || static_cast<std::size_t>(id) >= controls_.size()) return 0;
   const Built& control = controls_[static_cast<std::size_t>(id)];

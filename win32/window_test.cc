@@ -1224,6 +1224,10 @@ TEST_F(WindowTest, SharedInputTable) {
     const int page = rules::PageOf(*form::Find(c.box));
     if (page >= 0) ShowPage(page);
     Type(box.c_str(), c.held);
+    if (c.selected > 0) {
+      const auto length = static_cast<WPARAM>(::GetWindowTextLengthW(H(box.c_str())));
+      ::SendMessageW(H(box.c_str()), EM_SETSEL, length - c.selected, static_cast<LPARAM>(length));
+    }
     switch (c.arrival) {
       case input::Arrival::kTyped:
         Type(box.c_str(), c.input);
@@ -1253,10 +1257,59 @@ TEST_F(WindowTest, SharedInputTable) {
     RECT place;
     ::GetWindowRect(H(box.c_str()), &place);
     EXPECT_GE(balloon.place.top, place.top);
-    // It goes with the user's next key.
+    // Within the window's work area, whole.
+    RECT window;
+    ::GetWindowRect(form_->Handle(), &window);
+    MONITORINFO monitor{};
+    monitor.cbSize = sizeof(monitor);
+    ::GetMonitorInfoW(::MonitorFromWindow(form_->Handle(), MONITOR_DEFAULTTONEAREST), &monitor);
+    EXPECT_LE(balloon.place.right, monitor.rcWork.right);
+    EXPECT_GE(balloon.place.left, monitor.rcWork.left);
+    // It stays through a lone Shift and a move of the caret, and goes with
+    // the focus.
+    Press(VK_SHIFT);
+    EXPECT_NE(ShownBalloon().window, nullptr);
     Press(VK_END);
+    EXPECT_NE(ShownBalloon().window, nullptr);
+    ::SetFocus(H("PageControl1"));
+    Pump();
     EXPECT_EQ(ShownBalloon().window, nullptr);
   }
+}
+
+// A note goes once the box's text changes again, or with a click anywhere
+// else in the program: the message loop tells it of every click.
+TEST_F(WindowTest, TheNoteStaysUntilTheTextChangesOrTheUserClicksElsewhere) {
+  ShowPage(0);
+  Type("Title", u"ab");
+  ASSERT_TRUE(PutOnClipboard(u"2\u00D72"));
+  ::SendMessageW(H("Title"), WM_PASTE, 0, 0);
+  EXPECT_EQ(Text("Title"), u"ab2x2");
+  ASSERT_NE(ShownBalloon().window, nullptr);
+  Type("Title", u"c");
+  EXPECT_EQ(ShownBalloon().window, nullptr);
+  ::SendMessageW(H("Title"), WM_PASTE, 0, 0);
+  ASSERT_NE(ShownBalloon().window, nullptr);
+  const HWND label = H("Label1");
+  ::PostMessageW(label, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(2, 2));
+  Pump();
+  EXPECT_EQ(ShownBalloon().window, nullptr);
+  EXPECT_EQ(::GetFocus(), H("Title"));  // a label takes no focus
+}
+
+// What automation puts in place of the selection is held to the policy
+// too, and goes in as judged.
+TEST_F(WindowTest, ReplacingTheSelectionIsGuarded) {
+  ShowPage(0);
+  Type("Title", u"цена 5");
+  ::SendMessageW(H("Title"), EM_REPLACESEL, TRUE,
+                 reinterpret_cast<LPARAM>(win::Wide(u" ₽\u200B").c_str()));
+  EXPECT_EQ(Text("Title"), u"цена 5 руб.");
+  EXPECT_NE(ShownBalloon().window, nullptr);
+  // A mark joins the letter before the caret, not one before a selection.
+  Type("indi", u"Сергеи");
+  ::SendMessageW(H("indi"), EM_REPLACESEL, TRUE, reinterpret_cast<LPARAM>(L"\u0306"));
+  EXPECT_EQ(Text("indi"), u"Сергей");
 }
 
 TEST_F(WindowTest, TypedCharactersTheFileCannotHoldAreRefused) {
@@ -1265,7 +1318,7 @@ TEST_F(WindowTest, TypedCharactersTheFileCannotHoldAreRefused) {
   Type("Title", u"\U0001F600");  // in its two halves, as Windows types it
   EXPECT_EQ(Text("Title"), u"Ёж €5");
   EXPECT_EQ(win::Utf16(ShownBalloon().text),
-            std::u16string(input_cases::kRefusedOne) + u"«\U0001F600», U+1F600.");
+            std::u16string(input_cases::kRefusedOne) + u"эмодзи «\U0001F600».");
   using namespace std::string_view_literals;
   Type("Title", u"\0"sv);
   EXPECT_EQ(Text("Title"), u"Ёж €5");
@@ -1306,6 +1359,31 @@ TEST_F(WindowTest, BoxesKeepLongTextsWholeInTheFile) {
   EXPECT_NE(file.find(W("Название работы:") + *passport::cp1251::FromUtf16(line) + "\r\n"),
             std::string::npos);
   EXPECT_NE(file.find(W("Описание работы:") + *passport::cp1251::FromUtf16(memo)),
+            std::string::npos);
+}
+
+// An annotation pasted from a word processor saves with every number as it
+// was meant, and the note names every change.
+TEST_F(WindowTest, AnAnnotationSavesEveryNumber) {
+  ScratchDir dir;
+  FillComplete();
+  std::u16string annotation, taken;
+  for (int i = 0; i < input_cases::kAnnotationParagraphs; ++i) {
+    annotation += std::u16string(input_cases::kAnnotationParagraph) + u"\r\n";
+    taken += std::u16string(input_cases::kAnnotationTaken) + u"\r\n";
+  }
+  ShowPage(0);
+  ::SetFocus(H("descr1"));
+  ::SendMessageW(H("descr1"), EM_SETSEL, 0, -1);
+  ASSERT_TRUE(PutOnClipboard(annotation));
+  ::SendMessageW(H("descr1"), WM_PASTE, 0, 0);
+  EXPECT_EQ(win::Utf16(ShownBalloon().text), input_cases::kAnnotationNote);
+  BoxCloser boxes;
+  Click("Button1");
+  ASSERT_EQ(boxes.boxes.size(), 1u);
+  EXPECT_EQ(boxes.boxes[0].icon, 0x40u);
+  EXPECT_NE(dir.Read("550000.txt")
+                .find(W("Описание работы:") + *passport::cp1251::FromUtf16(taken) + "\r\n"),
             std::string::npos);
 }
 
@@ -1385,8 +1463,8 @@ TEST_F(WindowTest, ARefusedPasteKeepsWhatTheBoxHolds) {
   ::SendMessageW(H("schname"), WM_PASTE, 0, 0);
   Pump();
   EXPECT_EQ(Text("schname"), u"Лицей № 2");
-  EXPECT_EQ(win::Utf16(ShownBalloon().text), std::u16string(input_cases::kLeftOutMany) +
-                                                 u"«\x4E00», U+4E00; «\U0001F600», U+1F600.");
+  EXPECT_EQ(win::Utf16(ShownBalloon().text),
+            std::u16string(input_cases::kLeftOutMany) + u"«\x4E00», эмодзи «\U0001F600».");
   // An undo after it never brings back what the program replaced.
   ::SendMessageW(H("schname"), EM_UNDO, 0, 0);
   EXPECT_NE(Text("schname"), u"Школа");

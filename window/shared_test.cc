@@ -7,12 +7,22 @@
 
 #include "passport/cp1251.h"
 #include "window/failure_text.h"
-#include "window/input_guard.h"
+#include "window/input_policy.h"
 #include "window/title.h"
 
 namespace {
 
 std::string W(const char* utf8) { return passport::cp1251::FromUtf8(utf8).value(); }
+
+using input::BoxTakes;
+using input::CharacterAt;
+using input::FindRefused;
+using input::TextForFile;
+
+// What a box takes of a pasted text.
+std::u16string Pasted(std::u16string_view text) {
+  return input::Admit({text, input::Arrival::kPasted, input::Box::kMemo}).text;
+}
 
 TEST(TitleTest, FollowsTheFourSteps) {
   const struct {
@@ -128,21 +138,20 @@ TEST(InputGuardTest, ComposesOnlyIntoTheCodePage) {
       {u"\u037E\u0387\u1FEF\u212A", u";·`K"},
       // Composed already: nothing to do.
       {u"йЁ", u"йЁ"},
-      // A breve on a letter whose composition the code page lacks stays, and
-      // so does a mark with nothing before it or a second mark.
-      {u"\u0430\u0306", u"\u0430\u0306"},
-      {u"\u0306\u0438", u"\u0306\u0438"},
-      {u"\u0438\u0306\u0306", u"й\u0306"},
-      {u"\u0438\u0301", u"\u0438\u0301"},
+      // A breve on a letter whose composition the code page lacks is left
+      // out, and so is a mark with nothing before it or a second mark.
+      {u"\u0430\u0306", u"\u0430"},
+      {u"\u0306\u0438", u"\u0438"},
+      {u"\u0438\u0306\u0306", u"й"},
+      {u"\u0438\u0301", u"\u0438"},
       // Latin letters with marks are not in the code page, composed or not.
-      {u"e\u0301", u"e\u0301"},
+      {u"e\u0301", u"e"},
       {u"", u""},
   };
   for (const auto& c : cases) {
-    EXPECT_EQ(ComposeForBox(c.typed), c.taken);
+    EXPECT_EQ(Pasted(c.typed), c.taken);
   }
-  EXPECT_TRUE(BoxTakes(ComposeForBox(u"Сергеи\u0306 Ёлкин")));
-  EXPECT_FALSE(BoxTakes(ComposeForBox(u"Mu\u0308ller")));
+  EXPECT_EQ(Pasted(u"Сергеи\u0306 Ёлкин"), u"Сергей Ёлкин");
 }
 
 TEST(InputGuardTest, TextForTheFileOrAFailureThatNamesTheField) {
@@ -152,7 +161,17 @@ TEST(InputGuardTest, TextForTheFileOrAFailureThatNamesTheField) {
     FAIL() << "no failure";
   } catch (const std::range_error& failure) {
     EXPECT_EQ(std::string(failure.what()),
-              W("Поле descr1 содержит символ U+1F600, которого нет в Windows-1251"));
+              W("В поле «Краткое описание работы» есть символ U+1F600, который нельзя "
+                "сохранить в файле паспорта"));
+  }
+  // A character the code page cannot show is told by what it looks like.
+  try {
+    TextForFile(u"2\u22123", "Title");
+    FAIL() << "no failure";
+  } catch (const std::range_error& failure) {
+    EXPECT_EQ(std::string(failure.what()),
+              W("В поле «Название работы» есть символ, похожий на «-» (U+2212), который "
+                "нельзя сохранить в файле паспорта"));
   }
 }
 
