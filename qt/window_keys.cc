@@ -42,6 +42,10 @@ std::optional<RuleKey> RuleKeyOf(const QKeyEvent* event) {
       return RuleKey{rules::Key::kEnter, shift, control};
     case Qt::Key_Escape:
       return RuleKey{rules::Key::kEscape, shift, control};
+    case Qt::Key_PageUp:
+      return RuleKey{rules::Key::kPageUp, shift, control};
+    case Qt::Key_PageDown:
+      return RuleKey{rules::Key::kPageDown, shift, control};
     default:
       return std::nullopt;
   }

@@ -37,16 +37,9 @@ std::u16string Read(IAccessible* object,
 
 }  // namespace
 
-void Annotate(const TForm1& form) {
-  ComScope com;
-  ComPtr<IAccPropServices> services;
-  if (FAILED(::CoCreateInstance(CLSID_AccPropServices, nullptr, CLSCTX_INPROC_SERVER,
-                                IID_IAccPropServices, reinterpret_cast<void**>(services.out())))) {
-    return;
-  }
+std::vector<Annotation> Annotations(const TForm1& form) {
+  std::vector<Annotation> annotations;
   for (const form::Component& c : form::Components()) {
-    const HWND control = form.Control(c.name);
-    SetText(services.operator->(), control, PROPID_ACC_NAME, c.accessible_name);
     std::u16string_view description = c.accessible_description;
     // A radio button tells the heading of its set, which the description
     // gives to the (hidden) radio group of its container.
@@ -57,7 +50,23 @@ void Annotate(const TForm1& form) {
         }
       }
     }
-    SetText(services.operator->(), control, PROPID_ACC_DESCRIPTION, description);
+    if (c.accessible_name.empty() && description.empty()) continue;
+    annotations.push_back({form.Control(c.name), c.accessible_name, description});
+  }
+  return annotations;
+}
+
+void Annotate(const TForm1& form) {
+  ComScope com;
+  ComPtr<IAccPropServices> services;
+  if (FAILED(::CoCreateInstance(CLSID_AccPropServices, nullptr, CLSCTX_INPROC_SERVER,
+                                IID_IAccPropServices, reinterpret_cast<void**>(services.out())))) {
+    return;
+  }
+  for (const Annotation& annotation : Annotations(form)) {
+    SetText(services.operator->(), annotation.control, PROPID_ACC_NAME, annotation.name);
+    SetText(services.operator->(), annotation.control, PROPID_ACC_DESCRIPTION,
+            annotation.description);
   }
 }
 

@@ -35,6 +35,12 @@ bool RuleKeyOf(WPARAM key, rules::Key& rule) {
     case VK_ESCAPE:
       rule = rules::Key::kEscape;
       return true;
+    case VK_PRIOR:
+      rule = rules::Key::kPageUp;
+      return true;
+    case VK_NEXT:
+      rule = rules::Key::kPageDown;
+      return true;
     default:
       return false;
   }

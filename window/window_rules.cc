@@ -187,6 +187,13 @@ KeyAnswer AnswerKey(const WindowState& state, const Component* focus, Key key, b
                     bool control) {
   using Action = KeyAnswer::Action;
   switch (key) {
+    case Key::kPageUp:
+    case Key::kPageDown:
+      // Tabbed windows on both platforms take Ctrl+PageDown and Ctrl+PageUp
+      // for Ctrl+Tab and Ctrl+Shift+Tab; alone, the keys page through a
+      // memo.
+      if (!control || shift) return {Action::kPassOn};
+      return AnswerKey(state, focus, Key::kTab, key == Key::kPageUp, true);
     case Key::kTab: {
       if (!control) {
         const Component* target = NextTabStop(state, focus, !shift);

@@ -69,7 +69,7 @@ const form::Component* NextTabStop(const WindowState& state, const form::Compone
 const form::Component* FirstFocus(const WindowState& state);
 
 /// The keys whose meaning the window decides.
-enum class Key { kTab, kLeft, kUp, kRight, kDown, kEnter, kEscape };
+enum class Key { kTab, kLeft, kUp, kRight, kDown, kEnter, kEscape, kPageUp, kPageDown };
 
 /// What the window does with a key.
 struct KeyAnswer {
