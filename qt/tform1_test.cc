@@ -34,14 +34,14 @@
 
 namespace {
 
-const char* const kTextControls[] = {
-    "ID",         "Title",      "descr1",   "descr2",   "techno",  "pubaddress", "pubemail",
-    "pubphone",   "indf",       "indi",     "indc",     "colname", "coldescr",   "c1f",
-    "c2f",        "c3f",        "c4f",      "c5f",      "c6f",     "c1i",        "c2i",
-    "c3i",        "c4i",        "c5i",      "c6i",      "c1c",     "c2c",        "c3c",
-    "c4c",        "c5c",        "c6c",      "tchf",     "tchi",    "tcho",       "tchjob",
-    "tchindex",   "tchaddress", "tchphone", "tchemail", "schname", "schdir",     "schindex",
-    "schaddress", "schphone",   "schemail"};
+// The names of the record's texts, each the name of its box or memo.
+std::vector<std::string> TextControls() {
+  std::vector<std::string> names;
+  for (const passport::FieldInfo& field : passport::kFields) {
+    if (field.kind != passport::FieldKind::kFlag) names.emplace_back(field.name);
+  }
+  return names;
+}
 
 QString Latin1(std::string_view text) {
   return QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size()));
@@ -107,7 +107,8 @@ class TForm1Test : public QObject {
     QTRY_COMPARE(FocusName(), QString("PageControl1"));
     const QStringList tabs = {"Часть 1", "Часть 2", "Часть 3", "Часть 4"};
     for (int i = 0; i < 4; ++i) QCOMPARE(Pages()->tabText(i), tabs[i]);
-    for (const char* name : kTextControls) {
+    for (const std::string& box : TextControls()) {
+      const char* name = box.c_str();
       QWidget* control = Find(name);
       if (auto* edit = qobject_cast<EditBox*>(control)) {
         QVERIFY2(edit->text().isEmpty(), name);
