@@ -46,17 +46,14 @@ namespace {
 
 constexpr const char* kLabelsFitted = "labelsFitted";
 
-// The description gives the fonts that differ from the window's in points,
-// as Designer keeps them; the window was drawn with 11- and 13-pixel fonts,
-// which scale with the screen's pixel ratio like every size in it. Every
-// control's font is the description's whole, the window's own included:
-// a desktop theme's font for labels, buttons or tabs would otherwise fill
-// in what the description leaves unsaid, and captions would no longer fit.
-void UseDescriptionFonts(QWidget* window) {
-  for (QWidget* widget : window->findChildren<QWidget*>()) {
-    if (!widget->testAttribute(Qt::WA_SetFont) || widget->font().pointSize() <= 0) continue;
-    widget->setFont(
-        DescriptionFont(widget->font().pointSize() >= 10 ? 13 : 11, widget->font().bold()));
+// The window was drawn with 11- and 13-pixel fonts, which scale with the
+// screen's pixel ratio like every size in it. Every control's font is the
+// description's whole, the window's own included: a desktop theme's font
+// for labels, buttons or tabs would otherwise fill in what the description
+// leaves unsaid, and captions would no longer fit.
+void UseDescriptionFonts(const FormControls& controls, QWidget* window) {
+  for (const form::Component& c : form::Components()) {
+    controls.Widget(c)->setFont(DescriptionFont(form::PixelHeight(c.font), form::IsBold(c.font)));
   }
   window->setFont(WindowFont());
 }
@@ -136,7 +133,10 @@ TForm1::TForm1(QWidget* parent) try : QWidget(parent), ui_(std::make_unique<Ui::
   setWindowIcon(QIcon(QPixmap::fromImage(QImage(kIconPixels, kIconPixelsWidth, kIconPixelsHeight,
                                                 kIconPixelsWidth * 4, QImage::Format_ARGB32))));
   ui_->Image1->setPixmap(BannerFor(devicePixelRatioF()));
-  UseDescriptionFonts(this);
+  // The window's keys follow its rules, whichever control has the focus;
+  // the toolkit's own focus chain is never walked.
+  controls_ = std::make_unique<FormControls>(ui_->ClientArea);
+  UseDescriptionFonts(*controls_, this);
   // The window opens where its description puts it, not centred: its users
   // know it there. For a window, Qt's position is the frame's. Where it does
   // not fit the screen (a small one, or a large scale), it opens reduced to
@@ -155,9 +155,6 @@ TForm1::TForm1(QWidget* parent) try : QWidget(parent), ui_(std::make_unique<Ui::
     FitLabels(page, ui_->Image1);
   });
   ui_->PageControl1->currentWidget()->setProperty(kLabelsFitted, true);
-  // The window's keys follow its rules, whichever control has the focus;
-  // the toolkit's own focus chain is never walked.
-  controls_ = std::make_unique<FormControls>(ui_->ClientArea);
   keys_ = new WindowKeys(*controls_, this);
   // The description's red on a dark theme's grey is hardly legible.
   KeepCaptionReadable(ui_->Button1);

@@ -11,6 +11,8 @@
 #include <stdexcept>
 #include <string>
 
+#include "qt/edit_box.h"
+
 namespace {
 
 struct RuleKey {
@@ -125,11 +127,11 @@ WindowKeys::WindowKeys(const FormControls& controls, QWidget* window)
 WindowKeys::~WindowKeys() { qApp->removeEventFilter(this); }
 
 bool WindowKeys::MoveFocus(bool next) {
-  const rules::WindowState state = controls_.State();
-  const form::Component* target =
-      rules::NextTabStop(state, controls_.ComponentOf(QApplication::focusWidget()), next);
-  if (target == nullptr) return false;
-  Apply({rules::KeyAnswer::Action::kFocus, target}, !next);
+  const rules::KeyAnswer answer =
+      rules::AnswerKey(controls_.State(), controls_.ComponentOf(QApplication::focusWidget()),
+                       rules::Key::kTab, !next, false);
+  if (answer.action != rules::KeyAnswer::Action::kFocus) return false;
+  Apply(answer, !next);
   return true;
 }
 
@@ -165,13 +167,18 @@ void WindowKeys::Apply(const rules::KeyAnswer& answer, bool backwards) {
     case Action::kFocus: {
       QWidget* target = controls_.Widget(*answer.target);
       target->setFocus(backwards ? Qt::BacktabFocusReason : Qt::TabFocusReason);
+      if (answer.select_text) static_cast<EditBox*>(target)->selectAll();
       if (answer.select) static_cast<QRadioButton*>(target)->setChecked(true);
       break;
     }
     case Action::kShowPage: {
       auto* pages = qobject_cast<QTabWidget*>(controls_.Widget(*form::Find("PageControl1")));
       pages->setCurrentIndex(answer.page);
-      if (answer.target != nullptr) controls_.Widget(*answer.target)->setFocus(Qt::TabFocusReason);
+      if (answer.target != nullptr) {
+        QWidget* target = controls_.Widget(*answer.target);
+        target->setFocus(Qt::TabFocusReason);
+        if (answer.select_text) static_cast<EditBox*>(target)->selectAll();
+      }
       break;
     }
     case Action::kPress:

@@ -191,7 +191,7 @@ TForm1::TForm1(HWND owner, int dpi) {
     }
     PlacePages();
     ShowPage(0);
-    UpdateRadioTabStops();
+    UpdateRadioTabStops(State());
     UpdateScrollBars();
     // Whatever moves the focus (a key, a click, a screen reader), the
     // focused control is scrolled into view; and the wheel over a control
@@ -581,7 +581,7 @@ LRESULT TForm1::HandleCommand(WPARAM w, LPARAM l) {
       App()->Dispatch([this, &control] { Button1Click(control.window); });
       break;
     case Kind::kRadioButton:
-      if (!focusing_) SelectRadioButton(control.window);
+      if (!focusing_) SelectRadioButton(control.window, State());
       break;
     default:
       break;

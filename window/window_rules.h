@@ -85,6 +85,9 @@ struct KeyAnswer {
   const form::Component* target = nullptr;
   bool select = false;
   int page = -1;
+  /// Where the focus moves: whether |target|'s whole text is selected, so
+  /// that a box entered by the keyboard offers its text to be typed over.
+  bool select_text = false;
 };
 
 /// The answer to |key| (with Shift and Ctrl as given) while |focus| has the

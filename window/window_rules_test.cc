@@ -154,6 +154,38 @@ TEST(WindowRulesTest, PageTurns) {
             Action::kPassOn);
 }
 
+// A single-line box entered by the keyboard has its text selected; a memo,
+// a button or the row of tabs has none to select.
+TEST(WindowRulesTest, EnteringABoxSelectsItsText) {
+  const struct {
+    const char* what;
+    int page;
+    std::string_view focus;
+    Key key;
+    bool shift, control;
+    std::string_view target;
+    bool select_text;
+  } cases[] = {
+      {"Tab onto a box", 0, "PageControl1", Key::kTab, false, false, "Title", true},
+      {"Shift+Tab onto a box", 0, "descr1", Key::kTab, true, false, "Title", true},
+      {"Tab onto a memo", 0, "Title", Key::kTab, false, false, "descr1", false},
+      {"Tab onto a radio button", 0, "pubphone", Key::kTab, false, false, "rsub1", false},
+      {"Tab onto the save button", 0, "ID", Key::kTab, false, false, "Button1", false},
+      {"an arrow round onto a box", 0, "addsub", Key::kDown, false, false, "Title", true},
+      {"Ctrl+Tab onto a page's first box", 1, "indf", Key::kTab, false, true, "tchindex", true},
+      {"Ctrl+Tab onto a radio button", 0, "Title", Key::kTab, false, true, "rind", false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    WindowState state;
+    state.shown_page = c.page;
+    const KeyAnswer answer = rules::AnswerKey(state, &C(c.focus), c.key, c.shift, c.control);
+    ASSERT_NE(answer.target, nullptr);
+    EXPECT_EQ(answer.target->name, c.target);
+    EXPECT_EQ(answer.select_text, c.select_text);
+  }
+}
+
 TEST(WindowRulesTest, EnterPressesOnlyTheFocusedButtonAndEscapeNothing) {
   const WindowState state;
   for (const window_cases::EnterCase& c : window_cases::EnterCases()) {
