@@ -156,6 +156,18 @@ TForm1::TForm1(QWidget* parent) try : QWidget(parent), ui_(std::make_unique<Ui::
   });
   ui_->PageControl1->currentWidget()->setProperty(kLabelsFitted, true);
   keys_ = new WindowKeys(*controls_, this);
+  // A radio button selected by the mouse, Space or a screen reader follows
+  // the window's rules too, not the toolkit's own exclusivity.
+  for (const form::Component& c : form::Components()) {
+    if (c.kind != form::Kind::kRadioButton) continue;
+    auto* button = static_cast<QAbstractButton*>(controls_->Widget(c));
+    button->setAutoExclusive(false);
+    connect(button, &QAbstractButton::clicked, this, [this, &c](bool checked) {
+      rules::WindowState before = controls_->State();
+      before.selected[rules::IndexOf(c)] = !checked;  // as it was before the click
+      controls_->Select(c, before);
+    });
+  }
   // The description's red on a dark theme's grey is hardly legible.
   KeepCaptionReadable(ui_->Button1);
 

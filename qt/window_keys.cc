@@ -3,7 +3,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QKeyEvent>
-#include <QRadioButton>
+#include <QSignalBlocker>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QWidget>
@@ -117,6 +117,22 @@ rules::WindowState FormControls::State() const {
   return state;
 }
 
+void FormControls::Select(const form::Component& button, const rules::WindowState& before) const {
+  auto* selected = static_cast<QAbstractButton*>(Widget(button));
+  const rules::Selection selection = rules::Select(before, button);
+  if (!selection.changed) {
+    // A click on the selected button would clear it; it stays, and no
+    // click event fires again.
+    const QSignalBlocker quiet(selected);
+    selected->setChecked(true);
+    return;
+  }
+  for (const form::Component* other : selection.cleared) {
+    static_cast<QAbstractButton*>(Widget(*other))->setChecked(false);
+  }
+  selected->setChecked(true);
+}
+
 WindowKeys::WindowKeys(const FormControls& controls, QWidget* window)
     : QObject(window), controls_(controls), window_(window) {
   // One filter for the whole window, rather than one on each of its
@@ -168,7 +184,7 @@ void WindowKeys::Apply(const rules::KeyAnswer& answer, bool backwards) {
       QWidget* target = controls_.Widget(*answer.target);
       target->setFocus(backwards ? Qt::BacktabFocusReason : Qt::TabFocusReason);
       if (answer.select_text) static_cast<EditBox*>(target)->selectAll();
-      if (answer.select) static_cast<QRadioButton*>(target)->setChecked(true);
+      if (answer.select) controls_.Select(*answer.target, controls_.State());
       break;
     }
     case Action::kShowPage: {
