@@ -72,13 +72,6 @@ void FitLabels(QWidget* container, const QLabel* banner,
   }
 }
 
-// The control of the window named |control|, or nullptr.
-template <typename Control>
-Control* FindControl(QWidget* client_area, std::string_view control) {
-  return client_area->findChild<Control*>(
-      QString::fromLatin1(control.data(), static_cast<qsizetype>(control.size())));
-}
-
 // The window's outer size, frame and caption included, is part of its
 // description; the content it holds was laid out for the client area that a
 // Windows frame leaves of it. Where the window manager reports its frame, the
@@ -207,7 +200,8 @@ void TForm1::ShowAuthorPanels(std::string_view button) {
 bool TForm1::focusNextPrevChild(bool next) { return keys_ != nullptr && keys_->MoveFocus(next); }
 
 std::string TForm1::ReadText(std::string_view control) {
-  QWidget* widget = FindControl<QWidget>(ui_->ClientArea, control);
+  const form::Component* c = form::Find(control);
+  QWidget* widget = c == nullptr ? nullptr : controls_->Widget(*c);
   // The box holds its text in the file's code page already.
   if (auto* edit = qobject_cast<EditBox*>(widget)) return edit->Windows1251Text();
   if (auto* memo = qobject_cast<MemoEdit*>(widget)) return memo->Windows1251Text();
@@ -215,8 +209,9 @@ std::string TForm1::ReadText(std::string_view control) {
 }
 
 bool TForm1::ReadChecked(std::string_view control) {
-  if (auto* button = FindControl<QAbstractButton>(ui_->ClientArea, control)) {
-    return button->isChecked();
+  const form::Component* c = form::Find(control);
+  if (c != nullptr && (c->kind == form::Kind::kRadioButton || c->kind == form::Kind::kCheckBox)) {
+    return static_cast<const QAbstractButton*>(controls_->Widget(*c))->isChecked();
   }
   throw std::invalid_argument("No radio button or check box named " + std::string(control));
 }
