@@ -712,14 +712,10 @@ LRESULT CALLBACK TForm1::FormProc(HWND window, UINT message, WPARAM w, LPARAM l)
   auto* form = reinterpret_cast<TForm1*>(::GetWindowLongPtrW(window, GWLP_USERDATA));
   if (form == nullptr) return ::DefWindowProcW(window, message, w, l);
   // Nothing may unwind through Windows' code that called this.
-  try {
-    return form->HandleFormMessage(window, message, w, l);
-  } catch (const std::exception& failure) {
-    App()->HandleException(failure);
-  } catch (...) {
-    App()->HandleException(std::runtime_error("Unknown exception"));
-  }
-  return 0;
+  LRESULT result = 0;
+  RunHandler([&] { result = form->HandleFormMessage(window, message, w, l); },
+             [](const std::exception& failure) { App()->HandleException(failure); });
+  return result;
 }
 
 // Every control that takes the focus: once it has it, it is scrolled into
