@@ -17,6 +17,7 @@
 #include <optional>
 #include <random>
 
+#include "passport/complete_example.h"
 #include "passport/cp1251.h"
 #include "passport/in_out_error.h"
 #include "passport/passport_file.h"
@@ -29,30 +30,7 @@ std::string W(std::string_view utf8) {
   return bytes.value_or("");
 }
 
-WorkPassport CompletePassport() {
-  WorkPassport p;
-  p.ID = "550000";
-  p.Title = W("Солнечные часы");
-  p.rsub3 = true;
-  p.descr1 = W("Модель солнечных часов из фанеры.\r\nПоказывает местное время.");
-  p.descr2 = W("Осмотреть модель на стенде.");
-  p.pubemail = "sun@example.org";
-  p.rind = true;
-  p.indf = W("Иванов");
-  p.indi = W("Пётр");
-  p.indc = "7";
-  p.tchf = W("Смирнова");
-  p.tchi = W("Анна");
-  p.tcho = W("Сергеевна");
-  p.tchjob = W("учитель физики");
-  p.tchindex = "123456";
-  p.tchaddress = W("г. Город, ул. Школьная, 1");
-  p.schname = W("Средняя школа № 1");
-  p.schdir = W("Петров Иван Иванович");
-  p.schindex = "123456";
-  p.schaddress = W("г. Город, ул. Школьная, 1");
-  return p;
-}
+WorkPassport CompletePassport() { return CompleteExample(); }
 
 std::optional<int> WriteAndCatch(const WorkPassport& passport, FileLayer& layer) {
   try {

@@ -18,7 +18,8 @@ namespace passport::testing {
 /// The UTF-8 text in Windows-1251; fails the test when it cannot be held.
 std::string W(std::string_view utf8);
 
-/// A passport that passes every check: an individual work of section 3.
+/// A passport that passes every check: the complete example
+/// (passport/complete_example.h), an individual work of section 3.
 WorkPassport CompletePassport();
 
 /// Writes the passport through |layer|; the code of the EInOutError it
