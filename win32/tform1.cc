@@ -8,6 +8,7 @@
 #include "win32/application.h"
 #include "win32/banner.h"
 #include "win32/text_guard.h"
+#include "window/caption_fit.h"
 #include "window/input_guard.h"
 #include "window/view_geometry.h"
 
@@ -237,21 +238,15 @@ void TForm1::MakeFonts(int dpi) {
   // own) on this screen. So no caption grows faster than the controls
   // beside it.
   const wchar_t* face = ScalableFace();
-  const int full = ::MulDiv(11, dpi, 96);
-  for (int height = full; height >= 1; --height) {
+  caption_fit::FittingWindowHeight(dpi, [&](int height) {
     for (form::Font font : kFonts) {
       fonts_[static_cast<std::size_t>(font)] =
-          MakeFont(face, ::MulDiv(form::PixelHeight(font), height, 11), form::IsBold(font));
+          MakeFont(face, caption_fit::HeightOf(font, height), form::IsBold(font));
     }
-    const auto components = form::Components();
-    const bool fit =
-        std::all_of(components.begin(), components.end(), [this](const form::Component& c) {
-          return c.kind != Kind::kLabel ||
-                 CaptionSize(win::Wide(c.caption), FontFor(c.font)).cx <= Scaled(c.width) + 1;
-        });
-    // A face far wider than MS Sans Serif is not made a quarter smaller.
-    if (fit || height <= full * 3 / 4) break;
-  }
+    return caption_fit::LabelsFit(dpi, [this](const form::Component& c) {
+      return static_cast<int>(CaptionSize(win::Wide(c.caption), FontFor(c.font)).cx);
+    });
+  });
 }
 
 void TForm1::ApplyResolution(int dpi) {
