@@ -270,7 +270,7 @@ int Run(const wchar_t* passport_exe, bool memo, const wchar_t* mib_text, const c
                         Send(control, BM_CLICK);
                       });
   for (const complete_fill::Step& step : complete_fill::kSteps) {
-    if (std::string_view(step.control) != box_name || step.utf8 == nullptr) continue;
+    if (std::string_view(step.field) != box_name || step.utf8 == nullptr) continue;
     for (const char c : std::string_view(step.utf8)) {
       old_value += c == '\n' ? std::string("\r\n") : std::string(1, c);
     }

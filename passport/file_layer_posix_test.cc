@@ -69,17 +69,8 @@ bool DropDacOverride() {
   return ::syscall(SYS_capset, &header, data) == 0;
 }
 
-// The file holds the passport of the identifier alone: its size, its first
-// lines and its last label, as the format gives them.
-void ExpectMinimalPassport(const char* path) {
-  const std::string content = ReadFile(path);
-  EXPECT_EQ(content.size(), 1135u);
-  const std::string first = "#v 1.0\r\n" + testing::W("#Электронный паспорт работы 550000\r\n");
-  EXPECT_EQ(content.substr(0, first.size()), first);
-  const std::string last = testing::W("\r\nE-mail образовательного учреждения:\r\n");
-  EXPECT_EQ(content.size() >= last.size() ? content.substr(content.size() - last.size()) : "",
-            last);
-}
+// The file holds the passport of the identifier alone, as the format gives it.
+void ExpectMinimalPassport(const char* path) { EXPECT_EQ(ReadFile(path), testing::MinimalFile()); }
 
 // What a file is, byte for byte and as the system keeps it: a save that went
 // through a link would change one of these.

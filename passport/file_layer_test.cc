@@ -141,21 +141,25 @@ WorkPassport Passport(std::string id = "550000") {
   return p;
 }
 
-const std::vector<std::string> kWholeSave = {
-    "create 550000.txt", "write 128", "write 128", "write 128", "write 128", "write 128",
-    "write 128",         "write 128", "write 128", "write 111", "flush",     "close",
-    "replace 550000.txt"};
+// A whole save of the passport of the identifier alone: the file handed
+// over in the writer's blocks of 128 bytes.
+std::vector<std::string> WholeSave() {
+  std::vector<std::string> calls = {"create 550000.txt"};
+  const std::size_t size = testing::MinimalFile().size();
+  for (std::size_t at = 0; at < size; at += 128) {
+    calls.push_back("write " + std::to_string(std::min<std::size_t>(128, size - at)));
+  }
+  calls.insert(calls.end(), {"flush", "close", "replace 550000.txt"});
+  return calls;
+}
 
 // The passport of the identifier alone, written as it must be, and nothing
 // else in the directory.
 void ExpectMinimalFileWritten(const InjectingLayer& layer) {
-  EXPECT_EQ(layer.calls, kWholeSave);
+  EXPECT_EQ(layer.calls, WholeSave());
   const std::string content = ReadFile("550000.txt");
   EXPECT_EQ(content, layer.handed);
-  ASSERT_EQ(content.size(), 1135u);
-  EXPECT_EQ(content.substr(0, 8), "\x23\x76\x20\x31\x2E\x30\x0D\x0A");
-  const std::string last = W("\r\nE-mail образовательного учреждения:\r\n");
-  EXPECT_EQ(content.substr(content.size() - last.size()), last);
+  EXPECT_EQ(content, testing::MinimalFile());
   // The new file bore a name of the final name's length beside it.
   EXPECT_EQ(layer.created.size(), std::string("550000.txt").size());
   EXPECT_EQ(testing::DirectoryNames("."), std::vector<std::string>{"550000.txt"});
@@ -361,7 +365,7 @@ TEST_F(SystemFileNameTest, LongestNameTheSystemTakesStillSaves) {
   }
   EXPECT_EQ(code, std::nullopt);
   EXPECT_EQ(testing::DirectoryNames("."), std::vector<std::string>{name});
-  EXPECT_EQ(ReadFile(name).size(), 1135u + 245u);
+  EXPECT_EQ(ReadFile(name).size(), testing::MinimalFile().size() + 245u);
   EXPECT_LE(layer.created.size(), name.size());
 }
 

@@ -163,7 +163,7 @@ TEST_F(Win32LayerTest, ReaderSharingEverythingGetsTheEarlierOrTheNewFileWhole) {
     EXPECT_EQ(*code, 32);
     EXPECT_EQ(ReadFile("550000.txt"), "earlier");
   } else {
-    EXPECT_EQ(ReadFile("550000.txt").size(), 1135u);
+    EXPECT_EQ(ReadFile("550000.txt"), testing::MinimalFile());
   }
 }
 

@@ -26,74 +26,32 @@ struct Entry {
   bool WorkPassport::*flag;
 };
 
-constexpr Entry Text(std::string_view label, std::string WorkPassport::*text) {
-  return {label, text, nullptr};
-}
-constexpr Entry Flag(std::string_view label, bool WorkPassport::*flag) {
-  return {label, nullptr, flag};
+// Every field with its label in Windows-1251, in the order of the list; an
+// empty label for a field without a line.
+constexpr Entry kFieldEntries[] = {
+#define PASSPORT_FIELD(name, kind, label) \
+  {label##_cp1251, TextMember(&WorkPassport::name), FlagMember(&WorkPassport::name)},
+#include "passport/fields.def"
+#undef PASSPORT_FIELD
+};
+static_assert(std::size(kFieldEntries) == kFieldCount);
+
+constexpr std::size_t kEntryCount =
+    1 + static_cast<std::size_t>(std::count_if(std::begin(kFieldEntries), std::end(kFieldEntries),
+                                               [](const Entry& e) { return !e.label.empty(); }));
+
+// The file's lines: the format's version, then each field that has a line.
+constexpr std::array<Entry, kEntryCount> MakeEntries() {
+  std::array<Entry, kEntryCount> entries{};
+  entries[0] = {"#v 1.0", nullptr, nullptr};
+  std::size_t at = 1;
+  for (const Entry& entry : kFieldEntries) {
+    if (!entry.label.empty()) entries[at++] = entry;
+  }
+  return entries;
 }
 
-using P = WorkPassport;
-const std::array<Entry, 55> kEntries = {{
-    {"#v 1.0", nullptr, nullptr},
-    Text("#Электронный паспорт работы "_cp1251, &P::ID),
-    Text("Название работы:"_cp1251, &P::Title),
-    Flag("Раздел1:"_cp1251, &P::rsub1),
-    Flag("Раздел2:"_cp1251, &P::rsub2),
-    Flag("Раздел3:"_cp1251, &P::rsub3),
-    Flag("Раздел4:"_cp1251, &P::rsub4),
-    Flag("Раздел5:"_cp1251, &P::rsub5),
-    Flag("Раздел6:"_cp1251, &P::rsub6),
-    // Section 7 has no line of its own in the format that the files' readers
-    // know: a checked passport has exactly one section, so six FALSE lines
-    // mean section 7. A seventh line would move every entry after it.
-    Flag("Дополнительный раздел:"_cp1251, &P::addsub),
-    Text("Описание работы:"_cp1251, &P::descr1),
-    Text("Порядок знакомства:"_cp1251, &P::descr2),
-    Text("Требования:"_cp1251, &P::techno),
-    Text("Контактный адрес:"_cp1251, &P::pubaddress),
-    Text("Контактный e-mail:"_cp1251, &P::pubemail),
-    Text("Контактный телефон:"_cp1251, &P::pubphone),
-    Flag("Индивидуальная:"_cp1251, &P::rind),
-    Flag("Коллективная:"_cp1251, &P::rcol),
-    Text("Фамилия автора:"_cp1251, &P::indf),
-    Text("Имя автора:"_cp1251, &P::indi),
-    Text("Класс автора:"_cp1251, &P::indc),
-    Text("Название коллектива:"_cp1251, &P::colname),
-    Text("Описание коллектива:"_cp1251, &P::coldescr),
-    Text("Фамилия автора 1:"_cp1251, &P::c1f),
-    Text("Имя автора 1:"_cp1251, &P::c1i),
-    Text("Класс автора 1:"_cp1251, &P::c1c),
-    Text("Фамилия автора 2:"_cp1251, &P::c2f),
-    Text("Имя автора 2:"_cp1251, &P::c2i),
-    Text("Класс автора 2:"_cp1251, &P::c2c),
-    Text("Фамилия автора 3:"_cp1251, &P::c3f),
-    Text("Имя автора 3:"_cp1251, &P::c3i),
-    Text("Класс автора 3:"_cp1251, &P::c3c),
-    Text("Фамилия автора 4:"_cp1251, &P::c4f),
-    Text("Имя автора 4:"_cp1251, &P::c4i),
-    Text("Класс автора 4:"_cp1251, &P::c4c),
-    Text("Фамилия автора 5:"_cp1251, &P::c5f),
-    Text("Имя автора 5:"_cp1251, &P::c5i),
-    Text("Класс автора 5:"_cp1251, &P::c5c),
-    Text("Фамилия автора 6:"_cp1251, &P::c6f),
-    Text("Имя автора 6:"_cp1251, &P::c6i),
-    Text("Класс автора 6:"_cp1251, &P::c6c),
-    Text("Фамилия педагога:"_cp1251, &P::tchf),
-    Text("Имя педагога:"_cp1251, &P::tchi),
-    Text("Отчество педагога:"_cp1251, &P::tcho),
-    Text("Должность педагога:"_cp1251, &P::tchjob),
-    Text("Почтовый индекс педагога:"_cp1251, &P::tchindex),
-    Text("Почтовый адрес педагога:"_cp1251, &P::tchaddress),
-    Text("Телефон педагога:"_cp1251, &P::tchphone),
-    Text("E-mail педагога:"_cp1251, &P::tchemail),
-    Text("Название образовательного учреждения:"_cp1251, &P::schname),
-    Text("Фамилия, имя, отчество директора:"_cp1251, &P::schdir),
-    Text("Почтовый индекс образовательного учреждения:"_cp1251, &P::schindex),
-    Text("Почтовый адрес образовательного учреждения:"_cp1251, &P::schaddress),
-    Text("Телефон образовательного учреждения:"_cp1251, &P::schphone),
-    Text("E-mail образовательного учреждения:"_cp1251, &P::schemail),
-}};
+constexpr std::array<Entry, kEntryCount> kEntries = MakeEntries();
 
 // The new file of one save, from its creation until it has taken the
 // passport's name. Every way out before that closes it and removes it, so a

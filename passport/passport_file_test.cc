@@ -16,88 +16,15 @@ namespace passport {
 namespace {
 
 using testing::CompletePassport;
+using testing::EntryRow;
+using testing::EntryRows;
+using testing::LinesByRows;
+using testing::MinimalFile;
+using testing::MinimalPassport;
 using testing::W;
 using testing::WriteAndCatch;
 
 using P = WorkPassport;
-
-// Every entry of the file, written out here from the format alone: its label
-// and the field whose value follows it, one row per field.
-struct EntryRow {
-  const char* label;  // UTF-8.
-  std::string P::*text = nullptr;
-  bool P::*flag = nullptr;
-};
-
-const EntryRow kEntryRows[55] = {
-    {"#v 1.0"},
-    {"#Электронный паспорт работы ", &P::ID},
-    {"Название работы:", &P::Title},
-    {"Раздел1:", nullptr, &P::rsub1},
-    {"Раздел2:", nullptr, &P::rsub2},
-    {"Раздел3:", nullptr, &P::rsub3},
-    {"Раздел4:", nullptr, &P::rsub4},
-    {"Раздел5:", nullptr, &P::rsub5},
-    {"Раздел6:", nullptr, &P::rsub6},
-    {"Дополнительный раздел:", nullptr, &P::addsub},
-    {"Описание работы:", &P::descr1},
-    {"Порядок знакомства:", &P::descr2},
-    {"Требования:", &P::techno},
-    {"Контактный адрес:", &P::pubaddress},
-    {"Контактный e-mail:", &P::pubemail},
-    {"Контактный телефон:", &P::pubphone},
-    {"Индивидуальная:", nullptr, &P::rind},
-    {"Коллективная:", nullptr, &P::rcol},
-    {"Фамилия автора:", &P::indf},
-    {"Имя автора:", &P::indi},
-    {"Класс автора:", &P::indc},
-    {"Название коллектива:", &P::colname},
-    {"Описание коллектива:", &P::coldescr},
-    {"Фамилия автора 1:", &P::c1f},
-    {"Имя автора 1:", &P::c1i},
-    {"Класс автора 1:", &P::c1c},
-    {"Фамилия автора 2:", &P::c2f},
-    {"Имя автора 2:", &P::c2i},
-    {"Класс автора 2:", &P::c2c},
-    {"Фамилия автора 3:", &P::c3f},
-    {"Имя автора 3:", &P::c3i},
-    {"Класс автора 3:", &P::c3c},
-    {"Фамилия автора 4:", &P::c4f},
-    {"Имя автора 4:", &P::c4i},
-    {"Класс автора 4:", &P::c4c},
-    {"Фамилия автора 5:", &P::c5f},
-    {"Имя автора 5:", &P::c5i},
-    {"Класс автора 5:", &P::c5c},
-    {"Фамилия автора 6:", &P::c6f},
-    {"Имя автора 6:", &P::c6i},
-    {"Класс автора 6:", &P::c6c},
-    {"Фамилия педагога:", &P::tchf},
-    {"Имя педагога:", &P::tchi},
-    {"Отчество педагога:", &P::tcho},
-    {"Должность педагога:", &P::tchjob},
-    {"Почтовый индекс педагога:", &P::tchindex},
-    {"Почтовый адрес педагога:", &P::tchaddress},
-    {"Телефон педагога:", &P::tchphone},
-    {"E-mail педагога:", &P::tchemail},
-    {"Название образовательного учреждения:", &P::schname},
-    {"Фамилия, имя, отчество директора:", &P::schdir},
-    {"Почтовый индекс образовательного учреждения:", &P::schindex},
-    {"Почтовый адрес образовательного учреждения:", &P::schaddress},
-    {"Телефон образовательного учреждения:", &P::schphone},
-    {"E-mail образовательного учреждения:", &P::schemail},
-};
-
-// The file's lines for |p| by the rows above, each without its CR LF.
-std::vector<std::string> LinesByRows(const WorkPassport& p) {
-  std::vector<std::string> lines;
-  for (const EntryRow& row : kEntryRows) {
-    std::string line = W(row.label);
-    if (row.text != nullptr) line += p.*row.text;
-    if (row.flag != nullptr) line += p.*row.flag ? "TRUE" : "FALSE";
-    lines.push_back(line);
-  }
-  return lines;
-}
 
 std::vector<std::string> SplitLines(const std::string& file) {
   std::vector<std::string> lines;
@@ -107,20 +34,6 @@ std::vector<std::string> SplitLines(const std::string& file) {
   }
   EXPECT_EQ(at, file.size()) << "bytes after the last CR LF";
   return lines;
-}
-
-WorkPassport MinimalPassport() {
-  WorkPassport p;
-  p.ID = "550000";
-  return p;
-}
-
-// The file exactly as it must be for a passport with only the identifier
-// 550000.
-std::string MinimalFile() {
-  std::string file;
-  for (const std::string& line : LinesByRows(MinimalPassport())) file += line + "\r\n";
-  return file;
 }
 
 // A directory and its file layer in memory: records every call and fails
@@ -218,8 +131,8 @@ TEST(PassportFileTest, MinimalPassportLeavesInNineWritesAndThenTakesItsName) {
 
 TEST(PassportFileTest, EachFieldIsWrittenUnderItsOwnLabel) {
   const std::vector<std::string> minimal = LinesByRows(MinimalPassport());
-  for (std::size_t entry = 0; entry < std::size(kEntryRows); ++entry) {
-    const EntryRow& row = kEntryRows[entry];
+  for (std::size_t entry = 0; entry < EntryRows().size(); ++entry) {
+    const EntryRow& row = EntryRows()[entry];
     if (row.text == nullptr && row.flag == nullptr) continue;
     SCOPED_TRACE(row.label);
     WorkPassport p = MinimalPassport();
@@ -415,8 +328,7 @@ TEST(PassportFileTest, CompletePassportFileStartsAsTheExample) {
             W("#v 1.0\r\n#Электронный паспорт работы 550000\r\nНазвание работы:Солнечные часы\r\n"
               "Раздел1:FALSE\r\nРаздел2:FALSE\r\nРаздел3:TRUE\r\nРаздел4:FALSE\r\nРаздел5:FALSE\r\n"
               "Раздел6:FALSE\r\nДополнительный раздел:FALSE\r\n"
-              "Описание работы:Модель солнечных часов из фанеры.\r\n"
-              "Показывает местное время.\r\nПорядок знакомства:Осмотреть модель на стенде.\r\n"
+              "Описание работы:ab\r\nc\r\nПорядок знакомства:Осмотреть модель\r\n"
               "Требования:\r\n"));
 }
 

@@ -17,6 +17,7 @@
 #include <optional>
 #include <random>
 
+#include "passport/complete_example.h"
 #include "passport/cp1251.h"
 #include "passport/in_out_error.h"
 #include "passport/passport_file.h"
@@ -29,29 +30,97 @@ std::string W(std::string_view utf8) {
   return bytes.value_or("");
 }
 
-WorkPassport CompletePassport() {
+WorkPassport CompletePassport() { return CompleteExample(); }
+
+namespace {
+
+using P = WorkPassport;
+
+// Every entry of the file, written out here from the format alone, apart
+// from the writer's own list.
+const EntryRow kEntryRows[] = {
+    {"#v 1.0"},
+    {"#Электронный паспорт работы ", &P::ID},
+    {"Название работы:", &P::Title},
+    {"Раздел1:", nullptr, &P::rsub1},
+    {"Раздел2:", nullptr, &P::rsub2},
+    {"Раздел3:", nullptr, &P::rsub3},
+    {"Раздел4:", nullptr, &P::rsub4},
+    {"Раздел5:", nullptr, &P::rsub5},
+    {"Раздел6:", nullptr, &P::rsub6},
+    {"Дополнительный раздел:", nullptr, &P::addsub},
+    {"Описание работы:", &P::descr1},
+    {"Порядок знакомства:", &P::descr2},
+    {"Требования:", &P::techno},
+    {"Контактный адрес:", &P::pubaddress},
+    {"Контактный e-mail:", &P::pubemail},
+    {"Контактный телефон:", &P::pubphone},
+    {"Индивидуальная:", nullptr, &P::rind},
+    {"Коллективная:", nullptr, &P::rcol},
+    {"Фамилия автора:", &P::indf},
+    {"Имя автора:", &P::indi},
+    {"Класс автора:", &P::indc},
+    {"Название коллектива:", &P::colname},
+    {"Описание коллектива:", &P::coldescr},
+    {"Фамилия автора 1:", &P::c1f},
+    {"Имя автора 1:", &P::c1i},
+    {"Класс автора 1:", &P::c1c},
+    {"Фамилия автора 2:", &P::c2f},
+    {"Имя автора 2:", &P::c2i},
+    {"Класс автора 2:", &P::c2c},
+    {"Фамилия автора 3:", &P::c3f},
+    {"Имя автора 3:", &P::c3i},
+    {"Класс автора 3:", &P::c3c},
+    {"Фамилия автора 4:", &P::c4f},
+    {"Имя автора 4:", &P::c4i},
+    {"Класс автора 4:", &P::c4c},
+    {"Фамилия автора 5:", &P::c5f},
+    {"Имя автора 5:", &P::c5i},
+    {"Класс автора 5:", &P::c5c},
+    {"Фамилия автора 6:", &P::c6f},
+    {"Имя автора 6:", &P::c6i},
+    {"Класс автора 6:", &P::c6c},
+    {"Фамилия педагога:", &P::tchf},
+    {"Имя педагога:", &P::tchi},
+    {"Отчество педагога:", &P::tcho},
+    {"Должность педагога:", &P::tchjob},
+    {"Почтовый индекс педагога:", &P::tchindex},
+    {"Почтовый адрес педагога:", &P::tchaddress},
+    {"Телефон педагога:", &P::tchphone},
+    {"E-mail педагога:", &P::tchemail},
+    {"Название образовательного учреждения:", &P::schname},
+    {"Фамилия, имя, отчество директора:", &P::schdir},
+    {"Почтовый индекс образовательного учреждения:", &P::schindex},
+    {"Почтовый адрес образовательного учреждения:", &P::schaddress},
+    {"Телефон образовательного учреждения:", &P::schphone},
+    {"E-mail образовательного учреждения:", &P::schemail},
+};
+
+}  // namespace
+
+std::span<const EntryRow> EntryRows() { return kEntryRows; }
+
+std::vector<std::string> LinesByRows(const WorkPassport& p) {
+  std::vector<std::string> lines;
+  for (const EntryRow& row : kEntryRows) {
+    std::string line = W(row.label);
+    if (row.text != nullptr) line += p.*row.text;
+    if (row.flag != nullptr) line += p.*row.flag ? "TRUE" : "FALSE";
+    lines.push_back(line);
+  }
+  return lines;
+}
+
+WorkPassport MinimalPassport() {
   WorkPassport p;
   p.ID = "550000";
-  p.Title = W("Солнечные часы");
-  p.rsub3 = true;
-  p.descr1 = W("Модель солнечных часов из фанеры.\r\nПоказывает местное время.");
-  p.descr2 = W("Осмотреть модель на стенде.");
-  p.pubemail = "sun@example.org";
-  p.rind = true;
-  p.indf = W("Иванов");
-  p.indi = W("Пётр");
-  p.indc = "7";
-  p.tchf = W("Смирнова");
-  p.tchi = W("Анна");
-  p.tcho = W("Сергеевна");
-  p.tchjob = W("учитель физики");
-  p.tchindex = "123456";
-  p.tchaddress = W("г. Город, ул. Школьная, 1");
-  p.schname = W("Средняя школа № 1");
-  p.schdir = W("Петров Иван Иванович");
-  p.schindex = "123456";
-  p.schaddress = W("г. Город, ул. Школьная, 1");
   return p;
+}
+
+std::string MinimalFile() {
+  std::string file;
+  for (const std::string& line : LinesByRows(MinimalPassport())) file += line + "\r\n";
+  return file;
 }
 
 std::optional<int> WriteAndCatch(const WorkPassport& passport, FileLayer& layer) {

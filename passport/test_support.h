@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -18,8 +19,30 @@ namespace passport::testing {
 /// The UTF-8 text in Windows-1251; fails the test when it cannot be held.
 std::string W(std::string_view utf8);
 
-/// A passport that passes every check: an individual work of section 3.
+/// A passport that passes every check: the complete example
+/// (passport/complete_example.h), an individual work of section 3.
 WorkPassport CompletePassport();
+
+/// One entry of the passport file as the format gives it: its label
+/// (UTF-8) and the field whose value follows it, if any.
+struct EntryRow {
+  const char* label;
+  std::string WorkPassport::*text = nullptr;
+  bool WorkPassport::*flag = nullptr;
+};
+
+/// Every entry of the file in its order, written out from the format alone,
+/// apart from the writer's own list.
+std::span<const EntryRow> EntryRows();
+
+/// The file's lines for |p| by those rows, each without its CR LF.
+std::vector<std::string> LinesByRows(const WorkPassport& p);
+
+/// The passport of the identifier 550000 alone.
+WorkPassport MinimalPassport();
+
+/// The file exactly as it must be for that passport.
+std::string MinimalFile();
 
 /// Writes the passport through |layer|; the code of the EInOutError it
 /// raised, or nullopt when it wrote the file.

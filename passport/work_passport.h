@@ -6,59 +6,28 @@
 #include <cstddef>
 #include <string>
 #include <string_view>
+#include <type_traits>
 
 namespace passport {
 
-/// The values of the 55 passport controls, each under its control's name.
-/// Texts hold Windows-1251 bytes exactly as the control gave them; flags hold
-/// the selection state. A value-initialised record is what a fresh window gives.
+/// Which control a field comes from: an edit box, a memo, or a radio button / check box.
+enum class FieldKind { kLine, kMemo, kFlag };
+
+/// What a field of |kind| holds: Windows-1251 bytes, or a selection state.
+template <FieldKind kind>
+using FieldValue = std::conditional_t<kind == FieldKind::kFlag, bool, std::string>;
+
+/// The values of the passport controls (passport/fields.def lists them),
+/// each under its control's name. Texts hold Windows-1251 bytes exactly as
+/// the control gave them; flags hold the selection state. A
+/// value-initialised record is what a fresh window gives.
 struct WorkPassport {
-  std::string ID;
-  std::string Title;
-  bool rsub1 = false;
-  bool rsub2 = false;
-  bool rsub3 = false;
-  bool rsub4 = false;
-  bool rsub5 = false;
-  bool rsub6 = false;
-  bool rsub7 = false;
-  bool addsub = false;
-  std::string descr1;
-  std::string descr2;
-  std::string techno;
-  std::string pubaddress;
-  std::string pubemail;
-  std::string pubphone;
-  bool rind = false;
-  bool rcol = false;
-  std::string indf;
-  std::string indi;
-  std::string indc;
-  std::string colname;
-  std::string coldescr;
-  std::string c1f, c2f, c3f, c4f, c5f, c6f;
-  std::string c1i, c2i, c3i, c4i, c5i, c6i;
-  std::string c1c, c2c, c3c, c4c, c5c, c6c;
-  std::string tchf;
-  std::string tchi;
-  std::string tcho;
-  std::string tchjob;
-  std::string tchindex;
-  std::string tchaddress;
-  std::string tchphone;
-  std::string tchemail;
-  std::string schname;
-  std::string schdir;
-  std::string schindex;
-  std::string schaddress;
-  std::string schphone;
-  std::string schemail;
+#define PASSPORT_FIELD(name, kind, label) FieldValue<FieldKind::kind> name{};
+#include "passport/fields.def"
+#undef PASSPORT_FIELD
 
   friend bool operator==(const WorkPassport&, const WorkPassport&) = default;
 };
-
-/// Which control a field comes from: an edit box, a memo, or a radio button / check box.
-enum class FieldKind { kLine, kMemo, kFlag };
 
 /// One field of the record, reachable by its control's name.
 struct FieldInfo {
@@ -68,9 +37,33 @@ struct FieldInfo {
   bool WorkPassport::*flag;         ///< Set for kFlag.
 };
 
-inline constexpr std::size_t kFieldCount = 55;
+/// |member| where it is a text, else nullptr.
+template <typename Value>
+constexpr std::string WorkPassport::*TextMember(Value WorkPassport::*member) {
+  if constexpr (std::is_same_v<Value, std::string>) {
+    return member;
+  } else {
+    return nullptr;
+  }
+}
+/// |member| where it is a flag, else nullptr.
+template <typename Value>
+constexpr bool WorkPassport::*FlagMember(Value WorkPassport::*member) {
+  if constexpr (std::is_same_v<Value, bool>) {
+    return member;
+  } else {
+    return nullptr;
+  }
+}
 
-/// Every field, in the order of the record's table: 45 texts and 10 flags.
+/// How many fields the record has.
+inline constexpr std::size_t kFieldCount = 0
+#define PASSPORT_FIELD(name, kind, label) +1
+#include "passport/fields.def"
+#undef PASSPORT_FIELD
+    ;
+
+/// Every field, in the order of the list.
 extern const std::array<FieldInfo, kFieldCount> kFields;
 
 /// The field named |name| (case matters), or nullptr.

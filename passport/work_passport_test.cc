@@ -9,7 +9,6 @@ namespace {
 
 TEST(WorkPassportTest, FieldTableCoversTheRecord) {
   std::set<std::string_view> names;
-  int lines = 0, memos = 0, flags = 0;
   WorkPassport probe;
   for (const FieldInfo& field : kFields) {
     SCOPED_TRACE(field.name);
@@ -20,17 +19,13 @@ TEST(WorkPassportTest, FieldTableCoversTheRecord) {
       ASSERT_NE(field.flag, nullptr);
       EXPECT_FALSE(probe.*field.flag);
       probe.*field.flag = true;
-      ++flags;
     } else {
       ASSERT_NE(field.text, nullptr);
       EXPECT_TRUE((probe.*field.text).empty());
+      EXPECT_EQ(field.flag, nullptr);
       probe.*field.text = "x";
-      field.kind == FieldKind::kMemo ? ++memos : ++lines;
     }
   }
-  EXPECT_EQ(lines, 42);
-  EXPECT_EQ(memos, 3);
-  EXPECT_EQ(flags, 10);
   EXPECT_EQ(FindField("descr1")->kind, FieldKind::kMemo);
   EXPECT_EQ(FindField("coldescr")->kind, FieldKind::kMemo);
   EXPECT_EQ(FindField("Id"), nullptr);

@@ -46,12 +46,6 @@
 #undef PASSPORT_SANITIZED
 #endif
 
-#if defined(__GNUG__)
-#include <cxxabi.h>
-#elif defined(_MSC_VER)
-#include <intrin.h>
-#endif
-
 namespace {
 
 // The platform's boxes start a line at CR; Qt's start one at LF.
@@ -371,12 +365,8 @@ int PassportApplication::Run(const WindowFactory& create_main_window, int show_c
 
 bool PassportApplication::notify(QObject* receiver, QEvent* event) {
   // The last guard: nothing may unwind through the toolkit's event loop.
-  try {
-    return QApplication::notify(receiver, event);
-  } catch (const std::exception& failure) {
-    HandleException(failure);
-  } catch (...) {
-    HandleException(std::runtime_error("Unknown exception"));
-  }
-  return false;
+  bool handled = false;
+  RunHandler([&] { handled = QApplication::notify(receiver, event); },
+             [this](const std::exception& failure) { HandleException(failure); });
+  return handled;
 }

@@ -691,12 +691,9 @@ void EditBox::contextMenuEvent(QContextMenuEvent* event) {
 }
 
 void EditBox::focusInEvent(QFocusEvent* event) {
-  // Reached by the keyboard, the box offers its text to be typed over.
-  if ((event->reason() == Qt::TabFocusReason || event->reason() == Qt::BacktabFocusReason ||
-       event->reason() == Qt::ShortcutFocusReason) &&
-      !hasSelectedText()) {
-    selectAll();
-  }
+  // Reached by a shortcut, the box offers its text to be typed over; by the
+  // window's keys, the window's rules say whether it does.
+  if (event->reason() == Qt::ShortcutFocusReason && !hasSelectedText()) selectAll();
   cursor_visible_ = true;
   StartBlinking();
   update();

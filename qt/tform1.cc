@@ -47,17 +47,14 @@ namespace {
 
 constexpr const char* kLabelsFitted = "labelsFitted";
 
-// The description gives the fonts that differ from the window's in points,
-// as Designer keeps them; the window was drawn with 11- and 13-pixel fonts,
-// which scale with the screen's pixel ratio like every size in it. Every
-// control's font is the description's whole, the window's own included:
-// a desktop theme's font for labels, buttons or tabs would otherwise fill
-// in what the description leaves unsaid, and captions would no longer fit.
-void UseDescriptionFonts(QWidget* window) {
-  for (QWidget* widget : window->findChildren<QWidget*>()) {
-    if (!widget->testAttribute(Qt::WA_SetFont) || widget->font().pointSize() <= 0) continue;
-    widget->setFont(
-        DescriptionFont(widget->font().pointSize() >= 10 ? 13 : 11, widget->font().bold()));
+// The window was drawn with 11- and 13-pixel fonts, which scale with the
+// screen's pixel ratio like every size in it. Every control's font is the
+// description's whole, the window's own included: a desktop theme's font
+// for labels, buttons or tabs would otherwise fill in what the description
+// leaves unsaid, and captions would no longer fit.
+void UseDescriptionFonts(const FormControls& controls, QWidget* window) {
+  for (const form::Component& c : form::Components()) {
+    controls.Widget(c)->setFont(DescriptionFont(form::PixelHeight(c.font), form::IsBold(c.font)));
   }
   window->setFont(WindowFont());
 }
@@ -71,13 +68,6 @@ void FitLabels(QWidget* container, const QLabel* banner,
     // The description's width, which uic gave it, is the most it may take.
     if (label != banner) FitCaption(label, label->width());
   }
-}
-
-// The control of the window named |control|, or nullptr.
-template <typename Control>
-Control* FindControl(QWidget* client_area, std::string_view control) {
-  return client_area->findChild<Control*>(
-      QString::fromLatin1(control.data(), static_cast<qsizetype>(control.size())));
 }
 
 // The window's outer size, frame and caption included, is part of its
@@ -138,7 +128,10 @@ TForm1::TForm1(QWidget* parent) try : QWidget(parent), ui_(std::make_unique<Ui::
   setWindowIcon(QIcon(QPixmap::fromImage(QImage(kIconPixels, kIconPixelsWidth, kIconPixelsHeight,
                                                 kIconPixelsWidth * 4, QImage::Format_ARGB32))));
   ui_->Image1->setPixmap(BannerFor(devicePixelRatioF()));
-  UseDescriptionFonts(this);
+  // The window's keys follow its rules, whichever control has the focus;
+  // the toolkit's own focus chain is never walked.
+  controls_ = std::make_unique<FormControls>(ui_->ClientArea);
+  UseDescriptionFonts(*controls_, this);
   KeepDescribedMetrics(ui_->ClientArea);
   // The window opens where its description puts it, not centred: its users
   // know it there. For a window, Qt's position is the frame's. Where it does
@@ -158,10 +151,19 @@ TForm1::TForm1(QWidget* parent) try : QWidget(parent), ui_(std::make_unique<Ui::
     FitLabels(page, ui_->Image1);
   });
   ui_->PageControl1->currentWidget()->setProperty(kLabelsFitted, true);
-  // The window's keys follow its rules, whichever control has the focus;
-  // the toolkit's own focus chain is never walked.
-  controls_ = std::make_unique<FormControls>(ui_->ClientArea);
   keys_ = new WindowKeys(*controls_, this);
+  // A radio button selected by the mouse, Space or a screen reader follows
+  // the window's rules too, not the toolkit's own exclusivity.
+  for (const form::Component& c : form::Components()) {
+    if (c.kind != form::Kind::kRadioButton) continue;
+    auto* button = static_cast<QAbstractButton*>(controls_->Widget(c));
+    button->setAutoExclusive(false);
+    connect(button, &QAbstractButton::clicked, this, [this, &c](bool checked) {
+      rules::WindowState before = controls_->State();
+      before.selected[rules::IndexOf(c)] = !checked;  // as it was before the click
+      controls_->Select(c, before);
+    });
+  }
   // The description's red on a dark theme's grey is hardly legible.
   KeepCaptionReadable(ui_->Button1);
 
@@ -201,7 +203,8 @@ void TForm1::ShowAuthorPanels(std::string_view button) {
 bool TForm1::focusNextPrevChild(bool next) { return keys_ != nullptr && keys_->MoveFocus(next); }
 
 std::string TForm1::ReadText(std::string_view control) {
-  QWidget* widget = FindControl<QWidget>(ui_->ClientArea, control);
+  const form::Component* c = form::Find(control);
+  QWidget* widget = c == nullptr ? nullptr : controls_->Widget(*c);
   // The box holds its text in the file's code page already.
   if (auto* edit = qobject_cast<EditBox*>(widget)) return edit->Windows1251Text();
   if (auto* memo = qobject_cast<MemoEdit*>(widget)) return memo->Windows1251Text();
@@ -209,8 +212,9 @@ std::string TForm1::ReadText(std::string_view control) {
 }
 
 bool TForm1::ReadChecked(std::string_view control) {
-  if (auto* button = FindControl<QAbstractButton>(ui_->ClientArea, control)) {
-    return button->isChecked();
+  const form::Component* c = form::Find(control);
+  if (c != nullptr && (c->kind == form::Kind::kRadioButton || c->kind == form::Kind::kCheckBox)) {
+    return static_cast<const QAbstractButton*>(controls_->Widget(*c))->isChecked();
   }
   throw std::invalid_argument("No radio button or check box named " + std::string(control));
 }

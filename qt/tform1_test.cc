@@ -30,17 +30,18 @@
 #include "qt/test_support.h"
 #include "qt/tform1.h"
 #include "window/window_cases.h"
+#include "window/window_rules.h"
 
 namespace {
 
-const char* const kTextControls[] = {
-    "ID",         "Title",      "descr1",   "descr2",   "techno",  "pubaddress", "pubemail",
-    "pubphone",   "indf",       "indi",     "indc",     "colname", "coldescr",   "c1f",
-    "c2f",        "c3f",        "c4f",      "c5f",      "c6f",     "c1i",        "c2i",
-    "c3i",        "c4i",        "c5i",      "c6i",      "c1c",     "c2c",        "c3c",
-    "c4c",        "c5c",        "c6c",      "tchf",     "tchi",    "tcho",       "tchjob",
-    "tchindex",   "tchaddress", "tchphone", "tchemail", "schname", "schdir",     "schindex",
-    "schaddress", "schphone",   "schemail"};
+// The names of the record's texts, each the name of its box or memo.
+std::vector<std::string> TextControls() {
+  std::vector<std::string> names;
+  for (const passport::FieldInfo& field : passport::kFields) {
+    if (field.kind != passport::FieldKind::kFlag) names.emplace_back(field.name);
+  }
+  return names;
+}
 
 QString Latin1(std::string_view text) {
   return QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size()));
@@ -106,7 +107,8 @@ class TForm1Test : public QObject {
     QTRY_COMPARE(FocusName(), QString("PageControl1"));
     const QStringList tabs = {"Часть 1", "Часть 2", "Часть 3", "Часть 4"};
     for (int i = 0; i < 4; ++i) QCOMPARE(Pages()->tabText(i), tabs[i]);
-    for (const char* name : kTextControls) {
+    for (const std::string& box : TextControls()) {
+      const char* name = box.c_str();
       QWidget* control = Find(name);
       if (auto* edit = qobject_cast<EditBox*>(control)) {
         QVERIFY2(edit->text().isEmpty(), name);
@@ -544,25 +546,108 @@ class TForm1Test : public QObject {
     QCOMPARE(QByteArray::fromStdString(form_->ReadText("descr2")), QByteArray("a\r\nb"));
   }
 
-  void ctrlTabChangesPages() {
-    Pages()->tabBar()->setFocus();
-    for (int expected : {1, 2, 3, 0}) {
-      Press(Qt::Key_Tab, Qt::ControlModifier);
-      QCOMPARE(Pages()->currentIndex(), expected);
+  // The keys that turn the pages, as both windows answer them. Every page
+  // was visited before, with the focus left on another control of it: the
+  // page control would take the focus back there, and the window must
+  // send it to the page's first stop.
+  void pageTurns_data() {
+    QTest::addColumn<int>("page");
+    QTest::addColumn<QString>("select");
+    QTest::addColumn<QString>("focus");
+    QTest::addColumn<int>("key");
+    QTest::addColumn<bool>("shift");
+    QTest::addColumn<int>("to");
+    QTest::addColumn<QString>("target");
+    const int keys[] = {Qt::Key_Tab, Qt::Key_PageDown, Qt::Key_PageUp};
+    for (const window_cases::PageTurn& c : window_cases::PageTurns()) {
+      QTest::newRow(c.what) << c.page << Latin1(c.select) << Latin1(c.focus)
+                            << keys[static_cast<int>(c.key)] << c.shift << c.to << Latin1(c.target);
     }
-    Press(Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier);
-    QCOMPARE(Pages()->currentIndex(), 3);
-    ShowPage(0);
-    Find("descr1")->setFocus();
-    Press(Qt::Key_Tab, Qt::ControlModifier);
-    QCOMPARE(Pages()->currentIndex(), 1);
-    // The focus goes on to the first stop of the page that comes.
-    QCOMPARE(FocusName(), QString("rind"));
+  }
+  void pageTurns() {
+    QFETCH(int, page);
+    QFETCH(QString, select);
+    QFETCH(QString, focus);
+    QFETCH(int, key);
+    QFETCH(bool, shift);
+    QFETCH(int, to);
+    QFETCH(QString, target);
+    const char* const left_on[] = {"pubphone", "coldescr", "tchjob", "schemail"};
+    for (int i = 0; i < 4; ++i) {
+      ShowPage(i);
+      Find(left_on[i])->setFocus();
+      QCOMPARE(FocusName(), QString(left_on[i]));
+    }
+    if (!select.isEmpty()) {
+      ShowPage(rules::PageOf(*form::Find(select.toStdString())));
+      Click(select.toLatin1().constData());
+    }
+    ShowPage(page);
+    Find(focus.toLatin1().constData())->setFocus();
+    QCOMPARE(FocusName(), focus);
+    Press(Qt::Key(shift && key == Qt::Key_Tab ? Qt::Key_Backtab : key),
+          Qt::ControlModifier | (shift ? Qt::ShiftModifier : Qt::NoModifier));
+    QCOMPARE(Pages()->currentIndex(), to < 0 ? page : to);
+    QCOMPARE(FocusName(), target.isEmpty() ? focus : target);
+    // The key is not typed into the memo it came from.
     QCOMPARE(form_->ReadText("descr1"), std::string());
-    // Outside the page control the pages stay.
-    Find("ID")->setFocus();
-    Press(Qt::Key_Tab, Qt::ControlModifier);
-    QCOMPARE(Pages()->currentIndex(), 1);
+  }
+
+  // Enter presses only the focused button; nothing else happens, on the
+  // check box either.
+  void enterAndEscape_data() {
+    QTest::addColumn<QString>("focus");
+    QTest::addColumn<bool>("escape");
+    QTest::addColumn<bool>("presses");
+    QTest::addColumn<bool>("passedOn");
+    for (const window_cases::EnterCase& c : window_cases::EnterCases()) {
+      QTest::addRow("%s, %s", std::string(c.focus).c_str(), c.escape ? "Escape" : "Enter")
+          << Latin1(c.focus) << c.escape << c.presses << c.passed_on;
+    }
+  }
+  void enterAndEscape() {
+    QFETCH(QString, focus);
+    QFETCH(bool, escape);
+    QFETCH(bool, presses);
+    QFETCH(bool, passedOn);
+    BoxRecorder recorder;
+    Find(focus.toLatin1().constData())->setFocus();
+    QCOMPARE(FocusName(), focus);
+    Press(escape ? Qt::Key_Escape : Qt::Key_Return);
+    QCOMPARE(recorder.boxes.size(), size_t{presses ? 1u : 0u});
+    QCOMPARE(form_->ReadText("descr1"), std::string(passedOn ? "\r\n" : ""));
+    QVERIFY(!Find<QCheckBox>("addsub")->isChecked());
+    for (QRadioButton* radio : form_->findChildren<QRadioButton*>()) QVERIFY(!radio->isChecked());
+    QCOMPARE(FocusName(), focus);
+  }
+
+  // A filled box entered by Tab or Shift+Tab offers its whole text to be
+  // typed over; entered by a click it keeps its caret.
+  void enteringAFilledBoxSelectsItsText_data() {
+    QTest::addColumn<QString>("from");
+    QTest::addColumn<bool>("forward");
+    QTest::addColumn<QString>("box");
+    QTest::newRow("Tab") << "PageControl1" << true << "Title";
+    QTest::newRow("Shift+Tab") << "descr1" << false << "Title";
+    QTest::newRow("Shift+Tab onto the identifier") << "Button1" << false << "ID";
+    QTest::newRow("Tab onto the identifier") << "addsub" << true << "ID";
+  }
+  void enteringAFilledBoxSelectsItsText() {
+    QFETCH(QString, from);
+    QFETCH(bool, forward);
+    QFETCH(QString, box);
+    Type(box.toLatin1().constData(), "Часы");
+    auto* edit = Find<EditBox>(box.toLatin1().constData());
+    edit->setCursorPosition(1);
+    Find(from.toLatin1().constData())->setFocus();
+    QVERIFY(!edit->hasSelectedText());
+    Press(forward ? Qt::Key_Tab : Qt::Key_Backtab);
+    QCOMPARE(FocusName(), box);
+    QCOMPARE(edit->selectedText(), QString("Часы"));
+    Find(from.toLatin1().constData())->setFocus();
+    QTest::mouseClick(edit, Qt::LeftButton, {}, QPoint(2, edit->height() / 2));
+    QCOMPARE(FocusName(), box);
+    QVERIFY(!edit->hasSelectedText());
   }
 
   void incompletePassportShowsTheRealErrorBox() {

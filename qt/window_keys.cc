@@ -3,13 +3,15 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QKeyEvent>
-#include <QRadioButton>
+#include <QSignalBlocker>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QWidget>
 #include <optional>
 #include <stdexcept>
 #include <string>
+
+#include "qt/edit_box.h"
 
 namespace {
 
@@ -42,6 +44,10 @@ std::optional<RuleKey> RuleKeyOf(const QKeyEvent* event) {
       return RuleKey{rules::Key::kEnter, shift, control};
     case Qt::Key_Escape:
       return RuleKey{rules::Key::kEscape, shift, control};
+    case Qt::Key_PageUp:
+      return RuleKey{rules::Key::kPageUp, shift, control};
+    case Qt::Key_PageDown:
+      return RuleKey{rules::Key::kPageDown, shift, control};
     default:
       return std::nullopt;
   }
@@ -111,6 +117,22 @@ rules::WindowState FormControls::State() const {
   return state;
 }
 
+void FormControls::Select(const form::Component& button, const rules::WindowState& before) const {
+  auto* selected = static_cast<QAbstractButton*>(Widget(button));
+  const rules::Selection selection = rules::Select(before, button);
+  if (!selection.changed) {
+    // A click on the selected button would clear it; it stays, and no
+    // click event fires again.
+    const QSignalBlocker quiet(selected);
+    selected->setChecked(true);
+    return;
+  }
+  for (const form::Component* other : selection.cleared) {
+    static_cast<QAbstractButton*>(Widget(*other))->setChecked(false);
+  }
+  selected->setChecked(true);
+}
+
 WindowKeys::WindowKeys(const FormControls& controls, QWidget* window)
     : QObject(window), controls_(controls), window_(window) {
   // One filter for the whole window, rather than one on each of its
@@ -121,11 +143,11 @@ WindowKeys::WindowKeys(const FormControls& controls, QWidget* window)
 WindowKeys::~WindowKeys() { qApp->removeEventFilter(this); }
 
 bool WindowKeys::MoveFocus(bool next) {
-  const rules::WindowState state = controls_.State();
-  const form::Component* target =
-      rules::NextTabStop(state, controls_.ComponentOf(QApplication::focusWidget()), next);
-  if (target == nullptr) return false;
-  Apply({rules::KeyAnswer::Action::kFocus, target}, !next);
+  const rules::KeyAnswer answer =
+      rules::AnswerKey(controls_.State(), controls_.ComponentOf(QApplication::focusWidget()),
+                       rules::Key::kTab, !next, false);
+  if (answer.action != rules::KeyAnswer::Action::kFocus) return false;
+  Apply(answer, !next);
   return true;
 }
 
@@ -161,13 +183,18 @@ void WindowKeys::Apply(const rules::KeyAnswer& answer, bool backwards) {
     case Action::kFocus: {
       QWidget* target = controls_.Widget(*answer.target);
       target->setFocus(backwards ? Qt::BacktabFocusReason : Qt::TabFocusReason);
-      if (answer.select) static_cast<QRadioButton*>(target)->setChecked(true);
+      if (answer.select_text) static_cast<EditBox*>(target)->selectAll();
+      if (answer.select) controls_.Select(*answer.target, controls_.State());
       break;
     }
     case Action::kShowPage: {
       auto* pages = qobject_cast<QTabWidget*>(controls_.Widget(*form::Find("PageControl1")));
       pages->setCurrentIndex(answer.page);
-      if (answer.target != nullptr) controls_.Widget(*answer.target)->setFocus(Qt::TabFocusReason);
+      if (answer.target != nullptr) {
+        QWidget* target = controls_.Widget(*answer.target);
+        target->setFocus(Qt::TabFocusReason);
+        if (answer.select_text) static_cast<EditBox*>(target)->selectAll();
+      }
       break;
     }
     case Action::kPress:

@@ -26,6 +26,10 @@ class FormControls {
   const form::Component* ComponentOf(const QWidget* widget) const;
   /// What the widgets show and hold now.
   rules::WindowState State() const;
+  /// Selects radio button |button| as the rules say, |before| being what
+  /// the widgets held before the user's click or key: the others of its
+  /// container cleared, and a selected one kept selected.
+  void Select(const form::Component& button, const rules::WindowState& before) const;
 
  private:
   // Finds the widgets, at the first question rather than at start-up.

@@ -36,23 +36,15 @@ std::u16string Read(IAccessible* object,
 
 }  // namespace
 
-void Annotate(const TForm1& form) {
-  ComScope com;
-  ComPtr<IAccPropServices> services;
-  if (FAILED(::CoCreateInstance(CLSID_AccPropServices, nullptr, CLSCTX_INPROC_SERVER,
-                                IID_IAccPropServices, reinterpret_cast<void**>(services.out())))) {
-    return;
-  }
-  DWORD tab = 0;
+std::vector<Annotation> Annotations(const TForm1& form) {
+  std::vector<Annotation> annotations;
+  long tab = 0;
   for (const form::Component& c : form::Components()) {
-    const HWND control = form.Control(c.name);
     // The tab shows «Часть N» alone; the tab control's items are its pages'
     // tabs in the pages' order.
-    if (c.kind == form::Kind::kPage) {
-      SetText(services.operator->(), form.Control(c.container), PROPID_ACC_DESCRIPTION,
-              c.accessible_description, ++tab);
+    if (c.kind == form::Kind::kPage && !c.accessible_description.empty()) {
+      annotations.push_back({form.Control(c.container), u"", c.accessible_description, ++tab});
     }
-    SetText(services.operator->(), control, PROPID_ACC_NAME, c.accessible_name);
     std::u16string_view description = c.accessible_description;
     // A radio button tells the heading of its set, which the description
     // gives to the (hidden) radio group of its container.
@@ -63,7 +55,24 @@ void Annotate(const TForm1& form) {
         }
       }
     }
-    SetText(services.operator->(), control, PROPID_ACC_DESCRIPTION, description);
+    if (c.accessible_name.empty() && description.empty()) continue;
+    annotations.push_back({form.Control(c.name), c.accessible_name, description});
+  }
+  return annotations;
+}
+
+void Annotate(const TForm1& form) {
+  ComScope com;
+  ComPtr<IAccPropServices> services;
+  if (FAILED(::CoCreateInstance(CLSID_AccPropServices, nullptr, CLSCTX_INPROC_SERVER,
+                                IID_IAccPropServices, reinterpret_cast<void**>(services.out())))) {
+    return;
+  }
+  for (const Annotation& annotation : Annotations(form)) {
+    const auto item = static_cast<DWORD>(annotation.item);
+    SetText(services.operator->(), annotation.control, PROPID_ACC_NAME, annotation.name, item);
+    SetText(services.operator->(), annotation.control, PROPID_ACC_DESCRIPTION,
+            annotation.description, item);
   }
 }
 

@@ -7,10 +7,25 @@
 #define WIN32_ACCESSIBILITY_H_
 
 #include <string>
+#include <vector>
 
 #include "win32/handles.h"
 
 class TForm1;
+
+/// What a screen reader is to be told of one control.
+struct Annotation {
+  HWND control;
+  std::u16string_view name, description;
+  /// The control's item the texts are for: a tab, counted from 1; 0 for the
+  /// control itself.
+  long item = 0;
+};
+
+/// The texts Annotate gives the controls of |form|, in the description's
+/// order: each control's own, for a radio button without one the heading of
+/// its set, and for each page its tab's description.
+std::vector<Annotation> Annotations(const TForm1& form);
 
 /// Annotates every control of |form| that the description names for screen
 /// readers; where Windows has no annotation service, the controls keep what

@@ -11,14 +11,6 @@
 #include "window/startup_show.h"
 #include "window/title.h"
 
-#if defined(__GNUG__)
-#include <cxxabi.h>
-
-#include <cstdlib>
-#elif defined(_MSC_VER)
-#include <intrin.h>
-#endif
-
 namespace {
 
 constexpr wchar_t kApplicationClass[] = L"TPassportApplication";

@@ -35,6 +35,12 @@ bool RuleKeyOf(WPARAM key, rules::Key& rule) {
     case VK_ESCAPE:
       rule = rules::Key::kEscape;
       return true;
+    case VK_PRIOR:
+      rule = rules::Key::kPageUp;
+      return true;
+    case VK_NEXT:
+      rule = rules::Key::kPageDown;
+      return true;
     default:
       return false;
   }
@@ -57,15 +63,14 @@ rules::WindowState TForm1::State() const {
   return state;
 }
 
-void TForm1::FocusControl(const form::Component& c, bool by_tab) {
+void TForm1::FocusControl(const form::Component& c, bool select_text) {
   const HWND control = Control(c.name);
   // Windows clicks a radio button that the keyboard focuses; whether it is
   // selected is the rules' to say.
   focusing_ = true;
   ::SetFocus(control);
   focusing_ = false;
-  // An edit box entered by Tab has its text selected, as in a dialog.
-  if (by_tab && c.kind == Kind::kEdit) ::SendMessageW(control, EM_SETSEL, 0, -1);
+  if (select_text) ::SendMessageW(control, EM_SETSEL, 0, -1);
 }
 
 bool TForm1::HandleDialogKey(const MSG& message) {
@@ -76,8 +81,10 @@ bool TForm1::HandleDialogKey(const MSG& message) {
   const HWND focus = ::GetFocus();
   const form::Component* focused = ComponentOf(focus);
   if (focused != nullptr && !rules::TakesFocus(focused->kind)) focused = nullptr;
+  // One reading of the controls answers the key and whatever it selects.
+  const rules::WindowState state = State();
   const rules::KeyAnswer answer =
-      rules::AnswerKey(State(), focused, key, Pressed(VK_SHIFT), Pressed(VK_CONTROL));
+      rules::AnswerKey(state, focused, key, Pressed(VK_SHIFT), Pressed(VK_CONTROL));
   using Action = rules::KeyAnswer::Action;
   switch (answer.action) {
     case Action::kPassOn:
@@ -85,12 +92,12 @@ bool TForm1::HandleDialogKey(const MSG& message) {
     case Action::kNothing:
       return true;
     case Action::kFocus:
-      FocusControl(*answer.target, key == rules::Key::kTab);
-      if (answer.select) SelectRadioButton(Control(answer.target->name));
+      FocusControl(*answer.target, answer.select_text);
+      if (answer.select) SelectRadioButton(Control(answer.target->name), state);
       return true;
     case Action::kShowPage:
       ShowPage(answer.page);
-      if (answer.target != nullptr) FocusControl(*answer.target, true);
+      if (answer.target != nullptr) FocusControl(*answer.target, answer.select_text);
       return true;
     case Action::kPress:
       ::SendMessageW(::GetParent(focus), WM_COMMAND, MAKEWPARAM(::GetDlgCtrlID(focus), BN_CLICKED),
@@ -100,24 +107,23 @@ bool TForm1::HandleDialogKey(const MSG& message) {
   return false;
 }
 
-void TForm1::SelectRadioButton(HWND button) {
+void TForm1::SelectRadioButton(HWND button, const rules::WindowState& state) {
   const form::Component* selected = ComponentOf(button);
   if (selected == nullptr) return;
-  const rules::Selection selection = rules::Select(State(), *selected);
+  const rules::Selection selection = rules::Select(state, *selected);
   if (!selection.changed) return;
   ::SendMessageW(button, BM_SETCHECK, BST_CHECKED, 0);
   for (const form::Component* other : selection.cleared) {
     ::SendMessageW(Control(other->name), BM_SETCHECK, BST_UNCHECKED, 0);
   }
-  UpdateRadioTabStops();
+  UpdateRadioTabStops(rules::AfterSelecting(state, *selected));
   if (selected->name == "rind") App()->Dispatch([this, button] { rindClick(button); });
   if (selected->name == "rcol") App()->Dispatch([this, button] { rcolClick(button); });
 }
 
-void TForm1::UpdateRadioTabStops() {
+void TForm1::UpdateRadioTabStops(const rules::WindowState& state) {
   // The group's tab stop carries the style, for the platform's own
   // navigation and for assistive tools that read it.
-  const rules::WindowState state = State();
   for (const Built& control : controls_) {
     if (control.description->kind != Kind::kRadioButton) continue;
     LONG_PTR style = ::GetWindowLongPtrW(control.window, GWL_STYLE);

@@ -8,6 +8,7 @@
 #include "win32/application.h"
 #include "win32/banner.h"
 #include "win32/text_guard.h"
+#include "window/caption_fit.h"
 #include "window/input_policy.h"
 #include "window/view_geometry.h"
 
@@ -191,7 +192,7 @@ TForm1::TForm1(HWND owner, int dpi) {
     }
     PlacePages();
     ShowPage(0);
-    UpdateRadioTabStops();
+    UpdateRadioTabStops(State());
     UpdateScrollBars();
     // Whatever moves the focus (a key, a click, a screen reader), the
     // focused control is scrolled into view; and the wheel over a control
@@ -237,21 +238,15 @@ void TForm1::MakeFonts(int dpi) {
   // own) on this screen. So no caption grows faster than the controls
   // beside it.
   const wchar_t* face = ScalableFace();
-  const int full = ::MulDiv(11, dpi, 96);
-  for (int height = full; height >= 1; --height) {
+  caption_fit::FittingWindowHeight(dpi, [&](int height) {
     for (form::Font font : kFonts) {
       fonts_[static_cast<std::size_t>(font)] =
-          MakeFont(face, ::MulDiv(form::PixelHeight(font), height, 11), form::IsBold(font));
+          MakeFont(face, caption_fit::HeightOf(font, height), form::IsBold(font));
     }
-    const auto components = form::Components();
-    const bool fit =
-        std::all_of(components.begin(), components.end(), [this](const form::Component& c) {
-          return c.kind != Kind::kLabel ||
-                 CaptionSize(win::Wide(c.caption), FontFor(c.font)).cx <= Scaled(c.width) + 1;
-        });
-    // A face far wider than MS Sans Serif is not made a quarter smaller.
-    if (fit || height <= full * 3 / 4) break;
-  }
+    return caption_fit::LabelsFit(dpi, [this](const form::Component& c) {
+      return static_cast<int>(CaptionSize(win::Wide(c.caption), FontFor(c.font)).cx);
+    });
+  });
 }
 
 void TForm1::ApplyResolution(int dpi) {
@@ -583,7 +578,7 @@ LRESULT TForm1::HandleCommand(WPARAM w, LPARAM l) {
       App()->Dispatch([this, &control] { Button1Click(control.window); });
       break;
     case Kind::kRadioButton:
-      if (!focusing_) SelectRadioButton(control.window);
+      if (!focusing_) SelectRadioButton(control.window, State());
       break;
     default:
       break;
@@ -714,14 +709,10 @@ LRESULT CALLBACK TForm1::FormProc(HWND window, UINT message, WPARAM w, LPARAM l)
   auto* form = reinterpret_cast<TForm1*>(::GetWindowLongPtrW(window, GWLP_USERDATA));
   if (form == nullptr) return ::DefWindowProcW(window, message, w, l);
   // Nothing may unwind through Windows' code that called this.
-  try {
-    return form->HandleFormMessage(window, message, w, l);
-  } catch (const std::exception& failure) {
-    App()->HandleException(failure);
-  } catch (...) {
-    App()->HandleException(std::runtime_error("Unknown exception"));
-  }
-  return 0;
+  LRESULT result = 0;
+  RunHandler([&] { result = form->HandleFormMessage(window, message, w, l); },
+             [](const std::exception& failure) { App()->HandleException(failure); });
+  return result;
 }
 
 // Every control that takes the focus: once it has it, it is scrolled into

@@ -55,7 +55,8 @@ class TForm1 final : public passport::WindowOperations {
 
   /// Selects a radio button as the user does: clears the others of its
   /// container and fires its click event; nothing when it is selected.
-  void SelectRadioButton(HWND button);
+  /// |state| is what the controls show and hold before.
+  void SelectRadioButton(HWND button, const rules::WindowState& state);
   /// What the controls show and hold now, for the window's rules.
   rules::WindowState State() const;
 
@@ -112,9 +113,10 @@ class TForm1 final : public passport::WindowOperations {
   /// when that control takes it for itself.
   bool Wheel(UINT message, WPARAM w, HWND over = nullptr);
   const Built* Find(std::string_view name) const;
-  // Moves the focus to |c|, by Tab or not.
-  void FocusControl(const form::Component& c, bool by_tab);
-  void UpdateRadioTabStops();
+  // Moves the focus to |c|, selecting its whole text where |select_text|.
+  void FocusControl(const form::Component& c, bool select_text);
+  // Gives the radio buttons that are tab stops in |state| the style.
+  void UpdateRadioTabStops(const rules::WindowState& state);
   // Puts ControlProc in front of |control|'s own procedure.
   static void Hook(const Built& control);
 

@@ -544,12 +544,17 @@ std::vector<int> MeanColour(HBITMAP bitmap) {
           static_cast<int>(sums[2] / count)};
 }
 
-// The window made for the screen the tests run on. scripts/test-windows runs
-// these tests once more in Wine prefixes of 120, 144 and 192 dpi.
-class ScaleTest : public WindowTest {
+// The window made for the screen the tests run on, and on a screen of 96 dpi
+// also made for one of 144, so that a length left unscaled shows in the one
+// run of these tests as well. scripts/test-windows runs them once more in
+// Wine prefixes of 120, 144 and 192 dpi, the window made for each.
+class ScaleTest : public WindowTest, public ::testing::WithParamInterface<int> {
  protected:
-  int FormDpi() const override { return App()->Dpi(); }
+  int FormDpi() const override { return GetParam() == 0 ? App()->Dpi() : GetParam(); }
   void SetUp() override {
+    if (GetParam() != 0 && App()->Dpi() != 96) {
+      GTEST_SKIP() << "made for the screen alone on a screen of " << App()->Dpi() << " dpi";
+    }
     WindowTest::SetUp();
     scale_ = CaseFor(form_->Dpi());
     ASSERT_NE(scale_, nullptr) << "no case for a screen of " << form_->Dpi() << " dpi";
@@ -562,7 +567,7 @@ class ScaleTest : public WindowTest {
 // banner; the fonts are as large or, where a face is wider than MS Sans
 // Serif, a little smaller, all in the description's proportions, in MS Sans
 // Serif itself only at 96 dpi. The outer size stays and the content scrolls.
-TEST_F(ScaleTest, PlacesFontsAndBannerFollowTheScreen) {
+TEST_P(ScaleTest, PlacesFontsAndBannerFollowTheScreen) {
   EXPECT_EQ(PlaceIn(H("PageControl1"), form_->Handle()), scale_->page_control);
   SCROLLINFO info{};
   info.cbSize = sizeof(info);
@@ -627,7 +632,7 @@ TEST_F(ScaleTest, PlacesFontsAndBannerFollowTheScreen) {
 // of any kind at least as large as it says it needs for its caption, a tab
 // as large as its caption; and each control lies within its container, so
 // that neither a page's edge nor the row of tabs cuts it.
-TEST_F(ScaleTest, EveryCaptionFitsItsControl) {
+TEST_P(ScaleTest, EveryCaptionFitsItsControl) {
   std::vector<std::string> cut;
   const auto note = [&cut](std::string_view name, const char* what, LONG need, LONG have) {
     cut.push_back(std::string(name) + " " + what + ": needs " + std::to_string(need) + ", has " +
@@ -691,6 +696,12 @@ TEST_F(ScaleTest, EveryCaptionFitsItsControl) {
   for (const std::string& line : cut) all += line + "\n";
   EXPECT_EQ(all, "") << "at " << dpi << " dpi";
 }
+
+INSTANTIATE_TEST_SUITE_P(Screen, ScaleTest, ::testing::Values(0, 144),
+                         [](const ::testing::TestParamInfo<int>& screen) {
+                           return screen.param == 0 ? std::string("ItsOwn")
+                                                    : "MadeFor" + std::to_string(screen.param);
+                         });
 
 // Made for a screen of 144 dpi, or made for 96 and moved to one of 144,
 // the window is laid out alike.
@@ -758,7 +769,7 @@ bool ShownInClient(const TForm1& form, HWND control) {
 // On a screen whose free area is smaller than the window the window opens
 // within it, reduced, and scrolls; however the focus moves, the focused
 // control is scrolled into view.
-TEST_F(ScaleTest, FocusedControlIsScrolledIntoView) {
+TEST_P(ScaleTest, FocusedControlIsScrolledIntoView) {
   form_->OpenWithin(RECT{0, 0, 1366, 700});
   Pump();
   // Lower than the window only: wider by the vertical bar. At 96 dpi the
@@ -824,7 +835,7 @@ TEST_F(ScaleTest, FocusedControlIsScrolledIntoView) {
 // The wheel scrolls the content by the desktop's lines a notch, Shift or a
 // tilt sideways; the parts of a notch that a finer wheel sends add up; a
 // memo keeps the wheel for its own lines.
-TEST_F(ScaleTest, WheelScrollsTheContent) {
+TEST_P(ScaleTest, WheelScrollsTheContent) {
   form_->OpenWithin(RECT{0, 0, 500, 400});
   Pump();
   UINT lines = 0, chars = 0;
@@ -983,25 +994,89 @@ TEST_F(WindowTest, ArrowKeys) {
   }
 }
 
-TEST_F(WindowTest, CtrlTabChangesPagesFromThePageControlOnly) {
-  ::SetFocus(H("PageControl1"));
-  for (int expected : {1, 2, 3, 0}) {
-    Press(VK_TAB, true);
-    EXPECT_EQ(form_->ShownPage(), expected);
+TEST_F(WindowTest, PageTurns) {
+  const WPARAM keys[] = {VK_TAB, VK_NEXT, VK_PRIOR};
+  for (const window_cases::PageTurn& c : window_cases::PageTurns()) {
+    SCOPED_TRACE(c.what);
+    TearDown();
+    SetUp();
+    if (!c.select.empty()) {
+      ShowPage(rules::PageOf(*form::Find(c.select)));
+      Click(std::string(c.select).c_str());
+    }
+    ShowPage(c.page);
+    ::SetFocus(H(std::string(c.focus).c_str()));
+    Pump();
+    Press(keys[static_cast<int>(c.key)], true, c.shift);
+    EXPECT_EQ(form_->ShownPage(), c.to < 0 ? c.page : c.to);
+    EXPECT_EQ(FocusName(), c.target.empty() ? c.focus : c.target);
   }
-  Press(VK_TAB, true, true);
-  EXPECT_EQ(form_->ShownPage(), 3);
-  ShowPage(0);
+}
+
+TEST_F(WindowTest, CtrlTabLeavesTheMemoAsItWas) {
   Type("descr1", u"x");
   Press(VK_TAB, true);
   EXPECT_EQ(form_->ShownPage(), 1);
   EXPECT_EQ(Text("descr1"), u"x");
-  // The focus goes on to the first stop of the page that comes.
-  EXPECT_EQ(FocusName(), "rind");
-  ::SetFocus(H("ID"));
-  Press(VK_TAB, true);
-  EXPECT_EQ(form_->ShownPage(), 1);
-  EXPECT_EQ(FocusName(), "ID");
+}
+
+TEST_F(WindowTest, EnterAndEscape) {
+  for (const window_cases::EnterCase& c : window_cases::EnterCases()) {
+    SCOPED_TRACE(std::string(c.focus) + (c.escape ? ", Escape" : ", Enter"));
+    TearDown();
+    SetUp();
+    ScratchDir dir;
+    BoxCloser boxes;
+    ::SetFocus(H(std::string(c.focus).c_str()));
+    Pump();
+    Press(c.escape ? VK_ESCAPE : VK_RETURN);
+    EXPECT_EQ(boxes.boxes.size(), c.presses ? 1u : 0u);
+    EXPECT_EQ(Text("descr1"), c.passed_on ? u"\r\n" : u"");
+    EXPECT_FALSE(Checked("addsub"));
+    for (const form::Component& radio : form::Components()) {
+      if (radio.kind == Kind::kRadioButton) {
+        EXPECT_FALSE(Checked(std::string(radio.name).c_str())) << radio.name;
+      }
+    }
+    EXPECT_EQ(FocusName(), c.focus);
+  }
+}
+
+// A filled box entered by Tab or Shift+Tab offers its whole text to be
+// typed over; entered by a click it keeps its caret.
+TEST_F(WindowTest, EnteringAFilledBoxSelectsItsText) {
+  const struct {
+    const char* from;
+    bool forward;
+    const char* box;
+  } cases[] = {
+      {"PageControl1", true, "Title"},
+      {"descr1", false, "Title"},
+      {"Button1", false, "ID"},
+      {"addsub", true, "ID"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.from) + (c.forward ? ", Tab" : ", Shift+Tab"));
+    SetText(c.box, u"Часы");
+    ::SetFocus(H(c.from));
+    Pump();
+    ::SendMessageW(H(c.box), EM_SETSEL, 1, 1);
+    Press(VK_TAB, false, !c.forward);
+    EXPECT_EQ(FocusName(), c.box);
+    DWORD start = 0, end = 0;
+    ::SendMessageW(H(c.box), EM_GETSEL, reinterpret_cast<WPARAM>(&start),
+                   reinterpret_cast<LPARAM>(&end));
+    EXPECT_EQ(start, 0u);
+    EXPECT_EQ(end, 4u);
+    ::SetFocus(H(c.from));
+    ::PostMessageW(H(c.box), WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(1, 5));
+    ::PostMessageW(H(c.box), WM_LBUTTONUP, 0, MAKELPARAM(1, 5));
+    Pump();
+    EXPECT_EQ(FocusName(), c.box);
+    ::SendMessageW(H(c.box), EM_GETSEL, reinterpret_cast<WPARAM>(&start),
+                   reinterpret_cast<LPARAM>(&end));
+    EXPECT_EQ(start, end);
+  }
 }
 
 TEST_F(WindowTest, EnterAndSpacePressOnlyTheFocusedSaveButton) {
@@ -1473,26 +1548,39 @@ TEST_F(WindowTest, ARefusedPasteKeepsWhatTheBoxHolds) {
 // ---- Accessibility --------------------------------------------------------
 
 // What a screen reader hears, against the list written out on its own (the
-// table the window annotates from could carry a fault that both share).
+// table the window annotates from could carry a fault that both share): the
+// texts the window gives each box, and where the accessibility library
+// keeps them (Windows; Wine's answers E_NOTIMPL) what it reads back.
 TEST_F(WindowTest, BoxesCarryTheirNamesAndDescriptions) {
-  // Wine's annotation service answers E_NOTIMPL; Windows' gives the names.
-  if (ReadAccessibleText(H("Title")).name.empty()) {
-    GTEST_SKIP() << "the accessibility library keeps no annotations here";
-  }
+  const std::vector<Annotation> annotations = Annotations(*form_);
+  // What the window gives the control (or its item), and what the library
+  // reads back where it keeps annotations.
+  const auto holds = [&annotations](HWND control, long item, const accessible_cases::Spoken& c) {
+    const auto given =
+        std::find_if(annotations.begin(), annotations.end(), [control, item](const Annotation& a) {
+          return a.control == control && a.item == item;
+        });
+    ASSERT_NE(given, annotations.end());
+    // A tab's name is its own caption, which the tab control tells.
+    EXPECT_EQ(given->name, item == 0 ? c.name : u"");
+    EXPECT_EQ(given->description, c.description);
+    const AccessibleText read = ReadAccessibleText(control, item);
+    if (read.name.empty() && read.description.empty()) return;  // no annotations kept here
+    EXPECT_EQ(read.name, c.name);
+    EXPECT_EQ(read.description, c.description);
+  };
   std::vector<accessible_cases::Spoken> all = accessible_cases::SpokenBoxes();
   const std::vector<accessible_cases::Spoken>& choices = accessible_cases::SpokenChoices();
   all.insert(all.end(), choices.begin(), choices.end());
   for (const accessible_cases::Spoken& c : all) {
-    const AccessibleText text = ReadAccessibleText(H(std::string(c.box).c_str()));
-    EXPECT_EQ(text.name, c.name) << c.box;
-    EXPECT_EQ(text.description, c.description) << c.box;
+    SCOPED_TRACE(c.box);
+    holds(H(std::string(c.box).c_str()), 0, c);
   }
   // Each tab tells its page's heading.
   const std::vector<accessible_cases::Spoken>& tabs = accessible_cases::SpokenTabs();
   for (std::size_t i = 0; i < tabs.size(); ++i) {
-    const AccessibleText text = ReadAccessibleText(H("PageControl1"), static_cast<long>(i + 1));
-    EXPECT_EQ(text.name, tabs[i].name) << tabs[i].box;
-    EXPECT_EQ(text.description, tabs[i].description) << tabs[i].box;
+    SCOPED_TRACE(tabs[i].box);
+    holds(H("PageControl1"), static_cast<long>(i + 1), tabs[i]);
   }
 }
 

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "passport/cp1251.h"
+#include "passport/work_passport.h"
 #include "window/accessible_cases.h"
 #include "window/form_description.h"
 
@@ -106,7 +107,11 @@ TEST(AccessibleNamesTest, EveryBoxHasALabelBesideItAndAName) {
     EXPECT_EQ(label->kind, Kind::kLabel);
     EXPECT_EQ(label->container, c.container);
   }
-  EXPECT_EQ(boxes, 45);
+  // One for each text of the record.
+  EXPECT_EQ(boxes, std::count_if(passport::kFields.begin(), passport::kFields.end(),
+                                 [](const passport::FieldInfo& field) {
+                                   return field.kind != passport::FieldKind::kFlag;
+                                 }));
   // Nothing but a box has a label.
   EXPECT_TRUE(form::Find("Button1")->label.empty());
   EXPECT_TRUE(form::Find("rsub1")->label.empty());

@@ -67,6 +67,13 @@ TEST(CaptionColourTest, RedWhereItReadsANearRedOrTheThemesText) {
       {"a lighter dark grey", {66, 66, 69}, {255, 141, 141}},
       {"the grey where pure red reads at 1.8 : 1", {89, 89, 89}, kThemeText},
       {"red itself", kRed, kThemeText},
+      // Where the farthest tint and the farthest shade stop: one grey step
+      // past each, no red reads.
+      {"the lightest dark grey a light red reads on", {71, 71, 71}, {255, 152, 152}},
+      {"a dark grey one step lighter", {72, 72, 72}, kThemeText},
+      {"a dark grey where only a pale pink would read", {75, 75, 75}, kThemeText},
+      {"the darkest light grey a deep red reads on", {150, 150, 150}, {103, 0, 0}},
+      {"a light grey one step darker", {149, 149, 149}, kThemeText},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.face_is);

@@ -8,6 +8,8 @@
 #include <set>
 #include <string>
 
+#include "passport/work_passport.h"
+
 namespace {
 
 using form::Font;
@@ -25,14 +27,33 @@ TEST(FormDescriptionTest, WindowPlaceSizeAndCaption) {
   EXPECT_EQ(window.content_height, 697);
 }
 
-TEST(FormDescriptionTest, KindsCount) {
+// The controls the user fills in are the record's fields, one for one and
+// of the same kind; the rest of the window is as many as it always was.
+TEST(FormDescriptionTest, TheRecordsFieldsAreTheFormsInputs) {
   std::map<Kind, int> count;
-  for (const form::Component& c : form::Components()) ++count[c.kind];
-  EXPECT_EQ(form::Components().size(), 121u);
-  EXPECT_EQ(count[Kind::kLabel], 55);
-  EXPECT_EQ(count[Kind::kEdit], 42);
-  EXPECT_EQ(count[Kind::kMemo], 3);
-  EXPECT_EQ(count[Kind::kRadioButton], 9);
+  for (const form::Component& c : form::Components()) {
+    ++count[c.kind];
+    const passport::FieldInfo* field = passport::FindField(c.name);
+    switch (c.kind) {
+      case Kind::kEdit:
+      case Kind::kMemo:
+      case Kind::kRadioButton:
+      case Kind::kCheckBox: {
+        ASSERT_NE(field, nullptr) << c.name << " is in no field";
+        const Kind expected = field->kind == passport::FieldKind::kLine   ? Kind::kEdit
+                              : field->kind == passport::FieldKind::kMemo ? Kind::kMemo
+                              : c.name == "addsub"                        ? Kind::kCheckBox
+                                                                          : Kind::kRadioButton;
+        EXPECT_EQ(c.kind, expected) << c.name;
+        break;
+      }
+      default:
+        EXPECT_EQ(field, nullptr) << c.name << " is no input";
+    }
+  }
+  for (const passport::FieldInfo& field : passport::kFields) {
+    EXPECT_NE(form::Find(field.name), nullptr) << field.name << " has no control";
+  }
   EXPECT_EQ(count[Kind::kCheckBox], 1);
   EXPECT_EQ(count[Kind::kRadioGroup], 2);
   EXPECT_EQ(count[Kind::kPanel], 2);

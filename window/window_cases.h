@@ -101,6 +101,75 @@ inline const std::vector<ArrowCase>& ArrowCases() {
   return cases;
 }
 
+/// A key that turns the pages: Ctrl+Tab, or Ctrl+PageDown and Ctrl+PageUp,
+/// which tabbed windows of both platforms take for the same.
+enum class PageKey { kTab, kPageDown, kPageUp };
+
+/// Ctrl with |key| (and Shift where |shift|) pressed while |focus| has the
+/// focus (empty: nothing has it), on page |page| shown after |select| (or
+/// nothing) was clicked: page |to| is shown (-1: the pages stay), and the
+/// focus goes to |target| (empty: it stays where it was). |select| is
+/// clicked on its own page, before page |page| is shown.
+struct PageTurn {
+  const char* what;
+  int page;
+  std::string_view select;
+  std::string_view focus;
+  PageKey key;
+  bool shift;
+  int to;
+  std::string_view target;
+};
+
+inline const std::vector<PageTurn>& PageTurns() {
+  static const std::vector<PageTurn> cases = {
+      {"from the row of tabs", 0, "", "PageControl1", PageKey::kTab, false, 1, ""},
+      {"after the last page the first", 3, "", "PageControl1", PageKey::kTab, false, 0, ""},
+      {"backwards before the first the last", 0, "", "PageControl1", PageKey::kTab, true, 3, ""},
+      {"from a memo, to the first stop of the next page", 0, "", "descr1", PageKey::kTab, false, 1,
+       "rind"},
+      // The group's stop is its selected button, not its first one.
+      {"from a memo, to the selected author kind", 0, "rcol", "descr1", PageKey::kTab, false, 1,
+       "rcol"},
+      {"from a box of a panel, back", 1, "", "c3i", PageKey::kTab, true, 0, "Title"},
+      {"from the last page round to the first", 3, "", "schemail", PageKey::kTab, false, 0,
+       "Title"},
+      {"not from the identifier", 1, "", "ID", PageKey::kTab, false, -1, ""},
+      {"not from the save button", 2, "", "Button1", PageKey::kTab, false, -1, ""},
+      {"page down from the row of tabs", 0, "", "PageControl1", PageKey::kPageDown, false, 1, ""},
+      {"page up from the row of tabs", 0, "", "PageControl1", PageKey::kPageUp, false, 3, ""},
+      {"page down from a box", 2, "", "tchjob", PageKey::kPageDown, false, 3, "schname"},
+      {"page up from a box, to the selected author kind", 2, "rcol", "tchf", PageKey::kPageUp,
+       false, 1, "rcol"},
+      {"page down after the last page the first", 3, "", "PageControl1", PageKey::kPageDown, false,
+       0, ""},
+      {"page down not from the identifier", 0, "", "ID", PageKey::kPageDown, false, -1, ""},
+  };
+  return cases;
+}
+
+/// Enter or Escape (|escape|) pressed while |focus| has the focus: whether
+/// it presses the focused button (and saves), and whether the control
+/// takes it itself (a memo starts a new line). Nothing else happens: the
+/// check box stays as it was.
+struct EnterCase {
+  std::string_view focus;
+  bool escape;
+  bool presses;
+  bool passed_on;
+};
+
+inline const std::vector<EnterCase>& EnterCases() {
+  static const std::vector<EnterCase> cases = {
+      {"Button1", false, true, false}, {"descr1", false, false, true},
+      {"Title", false, false, false},  {"rsub1", false, false, false},
+      {"addsub", false, false, false}, {"PageControl1", false, false, false},
+      {"Button1", true, false, false}, {"descr2", true, false, false},
+      {"addsub", true, false, false},
+  };
+  return cases;
+}
+
 }  // namespace window_cases
 
 #endif  // WINDOW_WINDOW_CASES_H_

@@ -93,6 +93,15 @@ std::vector<const Component*> RadioGroupOf(const Component& c) {
   return group;
 }
 
+// The answer that moves the focus to |target| by the keyboard: a single-line
+// box offers its text to be typed over, as in a dialog; a memo keeps its
+// caret, for its text is written line by line.
+KeyAnswer FocusOn(const Component* target, bool select) {
+  KeyAnswer answer{KeyAnswer::Action::kFocus, target, select};
+  answer.select_text = target->kind == Kind::kEdit;
+  return answer;
+}
+
 constexpr std::array<PanelShown, 2> kIndividual = {{{"Panel1", true}, {"Panel2", false}}};
 constexpr std::array<PanelShown, 2> kCollective = {{{"Panel1", false}, {"Panel2", true}}};
 
@@ -187,11 +196,17 @@ KeyAnswer AnswerKey(const WindowState& state, const Component* focus, Key key, b
                     bool control) {
   using Action = KeyAnswer::Action;
   switch (key) {
+    case Key::kPageUp:
+    case Key::kPageDown:
+      // Tabbed windows on both platforms take Ctrl+PageDown and Ctrl+PageUp
+      // for Ctrl+Tab and Ctrl+Shift+Tab; alone, the keys page through a
+      // memo.
+      if (!control || shift) return {Action::kPassOn};
+      return AnswerKey(state, focus, Key::kTab, key == Key::kPageUp, true);
     case Key::kTab: {
       if (!control) {
         const Component* target = NextTabStop(state, focus, !shift);
-        return target == nullptr ? KeyAnswer{Action::kNothing}
-                                 : KeyAnswer{Action::kFocus, target, false};
+        return target == nullptr ? KeyAnswer{Action::kNothing} : FocusOn(target, false);
       }
       // Ctrl+Tab turns the pages while the focus is on the page control or
       // in its shown page, and elsewhere does nothing.
@@ -214,6 +229,7 @@ KeyAnswer AnswerKey(const WindowState& state, const Component* focus, Key key, b
         for (const Component* c : FocusWalk()) {
           if (Inside(*c, next_page->name) && IsTabStop(shown, *c)) {
             answer.target = c;
+            answer.select_text = c->kind == Kind::kEdit;
             break;
           }
         }
@@ -243,8 +259,8 @@ KeyAnswer AnswerKey(const WindowState& state, const Component* focus, Key key, b
         index = (index + (forward ? 1 : count - 1)) % count;
         const Component* candidate = siblings[static_cast<std::size_t>(index)];
         if (!CanFocus(state, *candidate)) continue;
-        return {Action::kFocus, candidate,
-                candidate->kind == Kind::kRadioButton && !state.Selected(*candidate)};
+        return FocusOn(candidate,
+                       candidate->kind == Kind::kRadioButton && !state.Selected(*candidate));
       }
       return {Action::kNothing};
     }

@@ -69,7 +69,7 @@ const form::Component* NextTabStop(const WindowState& state, const form::Compone
 const form::Component* FirstFocus(const WindowState& state);
 
 /// The keys whose meaning the window decides.
-enum class Key { kTab, kLeft, kUp, kRight, kDown, kEnter, kEscape };
+enum class Key { kTab, kLeft, kUp, kRight, kDown, kEnter, kEscape, kPageUp, kPageDown };
 
 /// What the window does with a key.
 struct KeyAnswer {
@@ -85,6 +85,9 @@ struct KeyAnswer {
   const form::Component* target = nullptr;
   bool select = false;
   int page = -1;
+  /// Where the focus moves: whether |target|'s whole text is selected, so
+  /// that a box entered by the keyboard offers its text to be typed over.
+  bool select_text = false;
 };
 
 /// The answer to |key| (with Shift and Ctrl as given) while |focus| has the

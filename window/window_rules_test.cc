@@ -64,7 +64,12 @@ TEST(WindowRulesTest, ArrowKeys) {
     std::string_view focus = c.from;
     if (answer.action == Action::kFocus) {
       focus = answer.target->name;
-      if (answer.select) state = rules::AfterSelecting(state, *answer.target);
+      // As the windows apply it: what the answer selects is checked.
+      if (answer.select) {
+        state = answer.target->kind == form::Kind::kRadioButton
+                    ? rules::AfterSelecting(state, *answer.target)
+                    : (state.SetSelected(answer.target->name, true), state);
+      }
     } else {
       // What does not move the focus goes to the control itself, a box or
       // memo, which keeps its arrows.
@@ -122,55 +127,75 @@ TEST(WindowRulesTest, WhatCanTakeTheFocus) {
   EXPECT_FALSE(rules::StopsTab(state, C("Panel1")));
 }
 
-TEST(WindowRulesTest, CtrlTabTurnsThePagesFromThePageControlOrItsPage) {
+TEST(WindowRulesTest, PageTurns) {
+  for (const window_cases::PageTurn& c : window_cases::PageTurns()) {
+    SCOPED_TRACE(c.what);
+    const WindowState state = After(c.page, c.select);
+    const Key key = c.key == window_cases::PageKey::kTab        ? Key::kTab
+                    : c.key == window_cases::PageKey::kPageDown ? Key::kPageDown
+                                                                : Key::kPageUp;
+    const KeyAnswer answer =
+        rules::AnswerKey(state, c.focus.empty() ? nullptr : &C(c.focus), key, c.shift, true);
+    if (c.to < 0) {
+      EXPECT_EQ(answer.action, Action::kNothing);
+      continue;
+    }
+    EXPECT_EQ(answer.action, Action::kShowPage);
+    EXPECT_EQ(answer.page, c.to);
+    EXPECT_EQ(answer.target == nullptr ? std::string_view() : answer.target->name, c.target);
+  }
+  // From nowhere nothing turns; without Ctrl, or with Shift, the paging
+  // keys are the focused control's own.
+  EXPECT_EQ(rules::AnswerKey(WindowState(), nullptr, Key::kTab, false, true).action,
+            Action::kNothing);
+  EXPECT_EQ(rules::AnswerKey(WindowState(), &C("descr1"), Key::kPageDown, false, false).action,
+            Action::kPassOn);
+  EXPECT_EQ(rules::AnswerKey(WindowState(), &C("descr1"), Key::kPageUp, true, true).action,
+            Action::kPassOn);
+}
+
+// A single-line box entered by the keyboard has its text selected; a memo,
+// a button or the row of tabs has none to select.
+TEST(WindowRulesTest, EnteringABoxSelectsItsText) {
   const struct {
     const char* what;
     int page;
-    std::string_view focus;  // empty: nothing has it
-    bool shift;
-    Action action;
-    int to;
-    std::string_view target;  // where the focus goes, if it moves
+    std::string_view focus;
+    Key key;
+    bool shift, control;
+    std::string_view target;
+    bool select_text;
   } cases[] = {
-      {"from the row of tabs", 0, "PageControl1", false, Action::kShowPage, 1, ""},
-      {"after the last page the first", 3, "PageControl1", false, Action::kShowPage, 0, ""},
-      {"backwards before the first the last", 0, "PageControl1", true, Action::kShowPage, 3, ""},
-      {"from a memo, to the first stop of the next page", 0, "descr1", false, Action::kShowPage, 1,
-       "rind"},
-      {"from a box of a panel, back", 1, "c3i", true, Action::kShowPage, 0, "Title"},
-      {"from the last page round to the first", 3, "schemail", false, Action::kShowPage, 0,
-       "Title"},
-      {"not from the identifier", 1, "ID", false, Action::kNothing, -1, ""},
-      {"not from the save button", 2, "Button1", false, Action::kNothing, -1, ""},
-      {"not from nowhere", 0, "", false, Action::kNothing, -1, ""},
+      {"Tab onto a box", 0, "PageControl1", Key::kTab, false, false, "Title", true},
+      {"Shift+Tab onto a box", 0, "descr1", Key::kTab, true, false, "Title", true},
+      {"Tab onto a memo", 0, "Title", Key::kTab, false, false, "descr1", false},
+      {"Tab onto a radio button", 0, "pubphone", Key::kTab, false, false, "rsub1", false},
+      {"Tab onto the save button", 0, "ID", Key::kTab, false, false, "Button1", false},
+      {"an arrow round onto a box", 0, "addsub", Key::kDown, false, false, "Title", true},
+      {"Ctrl+Tab onto a page's first box", 1, "indf", Key::kTab, false, true, "tchindex", true},
+      {"Ctrl+Tab onto a radio button", 0, "Title", Key::kTab, false, true, "rind", false},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     WindowState state;
     state.shown_page = c.page;
-    const KeyAnswer answer =
-        rules::AnswerKey(state, c.focus.empty() ? nullptr : &C(c.focus), Key::kTab, c.shift, true);
-    EXPECT_EQ(answer.action, c.action);
-    if (c.action != Action::kShowPage) continue;
-    EXPECT_EQ(answer.page, c.to);
-    EXPECT_EQ(answer.target == nullptr ? std::string_view() : answer.target->name, c.target);
+    const KeyAnswer answer = rules::AnswerKey(state, &C(c.focus), c.key, c.shift, c.control);
+    ASSERT_NE(answer.target, nullptr);
+    EXPECT_EQ(answer.target->name, c.target);
+    EXPECT_EQ(answer.select_text, c.select_text);
   }
 }
 
 TEST(WindowRulesTest, EnterPressesOnlyTheFocusedButtonAndEscapeNothing) {
   const WindowState state;
-  const struct {
-    std::string_view focus;
-    Key key;
-    Action action;
-  } cases[] = {
-      {"Button1", Key::kEnter, Action::kPress},    {"descr1", Key::kEnter, Action::kPassOn},
-      {"Title", Key::kEnter, Action::kNothing},    {"rsub1", Key::kEnter, Action::kNothing},
-      {"Button1", Key::kEscape, Action::kNothing}, {"descr2", Key::kEscape, Action::kNothing},
-  };
-  for (const auto& c : cases) {
-    EXPECT_EQ(rules::AnswerKey(state, &C(c.focus), c.key, false, false).action, c.action)
-        << c.focus;
+  for (const window_cases::EnterCase& c : window_cases::EnterCases()) {
+    SCOPED_TRACE(std::string(c.focus) + (c.escape ? ", Escape" : ", Enter"));
+    const Action action =
+        rules::AnswerKey(state, &C(c.focus), c.escape ? Key::kEscape : Key::kEnter, false, false)
+            .action;
+    EXPECT_EQ(action, c.presses     ? Action::kPress
+                      : c.passed_on ? Action::kPassOn
+                                    : Action::kNothing);
   }
   EXPECT_EQ(rules::AnswerKey(state, nullptr, Key::kEnter, false, false).action, Action::kNothing);
 }
