@@ -1553,34 +1553,39 @@ TEST_F(WindowTest, ARefusedPasteKeepsWhatTheBoxHolds) {
 // keeps them (Windows; Wine's answers E_NOTIMPL) what it reads back.
 TEST_F(WindowTest, BoxesCarryTheirNamesAndDescriptions) {
   const std::vector<Annotation> annotations = Annotations(*form_);
-  // What the window gives the control (or its item), and what the library
-  // reads back where it keeps annotations.
-  const auto holds = [&annotations](HWND control, long item, const accessible_cases::Spoken& c) {
+  // Wine's annotation service answers E_NOTIMPL, so what the library reads
+  // back is compared only where it keeps annotations (Windows).
+  const bool kept = !ReadAccessibleText(H("Title")).name.empty();
+  // What the window gives the control (or its item): |given_name| is empty
+  // where the control tells its own caption as its name (a radio button, a
+  // tab).
+  const auto holds = [&](HWND control, long item, std::u16string_view given_name,
+                         const accessible_cases::Spoken& c) {
     const auto given =
         std::find_if(annotations.begin(), annotations.end(), [control, item](const Annotation& a) {
           return a.control == control && a.item == item;
         });
     ASSERT_NE(given, annotations.end());
-    // A tab's name is its own caption, which the tab control tells.
-    EXPECT_EQ(given->name, item == 0 ? c.name : u"");
+    EXPECT_EQ(given->name, given_name);
     EXPECT_EQ(given->description, c.description);
+    if (!kept) return;
     const AccessibleText read = ReadAccessibleText(control, item);
-    if (read.name.empty() && read.description.empty()) return;  // no annotations kept here
     EXPECT_EQ(read.name, c.name);
     EXPECT_EQ(read.description, c.description);
   };
-  std::vector<accessible_cases::Spoken> all = accessible_cases::SpokenBoxes();
-  const std::vector<accessible_cases::Spoken>& choices = accessible_cases::SpokenChoices();
-  all.insert(all.end(), choices.begin(), choices.end());
-  for (const accessible_cases::Spoken& c : all) {
+  for (const accessible_cases::Spoken& c : accessible_cases::SpokenBoxes()) {
     SCOPED_TRACE(c.box);
-    holds(H(std::string(c.box).c_str()), 0, c);
+    holds(H(std::string(c.box).c_str()), 0, c.name, c);
+  }
+  for (const accessible_cases::Spoken& c : accessible_cases::SpokenChoices()) {
+    SCOPED_TRACE(c.box);
+    holds(H(std::string(c.box).c_str()), 0, u"", c);
   }
   // Each tab tells its page's heading.
   const std::vector<accessible_cases::Spoken>& tabs = accessible_cases::SpokenTabs();
   for (std::size_t i = 0; i < tabs.size(); ++i) {
     SCOPED_TRACE(tabs[i].box);
-    holds(H("PageControl1"), static_cast<long>(i + 1), tabs[i]);
+    holds(H("PageControl1"), static_cast<long>(i + 1), u"", tabs[i]);
   }
 }
 
