@@ -7,6 +7,7 @@
 #include <string>
 #include <utility>
 
+#include "win32/system_library.h"
 #include "window/input_guard.h"
 #include "window/input_policy.h"
 
@@ -71,9 +72,8 @@ class NoteBalloon {
     // Wide enough for a sentence, broken into lines beyond it.
     RECT box;
     ::GetWindowRect(edit, &box);
-    ::SendMessageW(
-        tip_, TTM_SETMAXTIPWIDTH, 0,
-        std::max<LPARAM>(box.right - box.left, ::MulDiv(400, ::GetDpiForWindow(edit), 96)));
+    ::SendMessageW(tip_, TTM_SETMAXTIPWIDTH, 0,
+                   std::max<LPARAM>(box.right - box.left, ::MulDiv(400, win::WindowDpi(edit), 96)));
     ::SendMessageW(tip_, TTM_TRACKPOSITION, 0, MAKELPARAM(box.left + 8, box.bottom - 2));
     ::SendMessageW(tip_, TTM_TRACKACTIVATE, TRUE, reinterpret_cast<LPARAM>(&tool));
     edit_ = edit;
@@ -144,21 +144,21 @@ std::wstring ClipboardText(HWND edit) {
 // The result an input method is about to enter.
 std::wstring CompositionResult(HWND edit) {
   std::wstring result;
-  const HIMC context = ::ImmGetContext(edit);
+  const HIMC context = win::ImmGetContext(edit);
   if (context == nullptr) return result;
-  const LONG bytes = ::ImmGetCompositionStringW(context, GCS_RESULTSTR, nullptr, 0);
+  const LONG bytes = win::ImmGetCompositionStringW(context, GCS_RESULTSTR, nullptr, 0);
   if (bytes > 0) {
     result.resize(static_cast<std::size_t>(bytes) / sizeof(wchar_t));
-    ::ImmGetCompositionStringW(context, GCS_RESULTSTR, result.data(), static_cast<DWORD>(bytes));
+    win::ImmGetCompositionStringW(context, GCS_RESULTSTR, result.data(), static_cast<DWORD>(bytes));
   }
-  ::ImmReleaseContext(edit, context);
+  win::ImmReleaseContext(edit, context);
   return result;
 }
 
 void CancelComposition(HWND edit) {
-  if (const HIMC context = ::ImmGetContext(edit)) {
-    ::ImmNotifyIME(context, NI_COMPOSITIONSTR, CPS_CANCEL, 0);
-    ::ImmReleaseContext(edit, context);
+  if (const HIMC context = win::ImmGetContext(edit)) {
+    win::ImmNotifyIME(context, NI_COMPOSITIONSTR, CPS_CANCEL, 0);
+    win::ImmReleaseContext(edit, context);
   }
 }
 
