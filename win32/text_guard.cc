@@ -133,7 +133,10 @@ std::wstring ClipboardText(HWND edit) {
   if (!::IsClipboardFormatAvailable(CF_UNICODETEXT) || !::OpenClipboard(edit)) return text;
   if (const HANDLE data = ::GetClipboardData(CF_UNICODETEXT)) {
     if (const auto* chars = static_cast<const wchar_t*>(::GlobalLock(data))) {
-      text = chars;
+      // Up to the NUL, but never past the block: any program may put a text
+      // on the clipboard without one.
+      const std::size_t room = ::GlobalSize(data) / sizeof(wchar_t);
+      text.assign(chars, std::find(chars, chars + room, L'\0'));
       ::GlobalUnlock(data);
     }
   }
