@@ -19,5 +19,7 @@ set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 # included, without the compiler's DLLs beside it.
 set(CMAKE_EXE_LINKER_FLAGS_INIT -static)
 
-# Each program runs in a 32-bit Wine prefix of its own build directory.
-set(CMAKE_CROSSCOMPILING_EMULATOR "${CMAKE_CURRENT_LIST_DIR}/wine-run;--win32;${CMAKE_BINARY_DIR}/wineprefix")
+# Each program runs in a 32-bit Wine prefix of its own build directory, which
+# reports Windows 7, the oldest Windows the program runs on.
+set(CMAKE_CROSSCOMPILING_EMULATOR
+    "${CMAKE_CURRENT_LIST_DIR}/wine-run;--win32;--version=win7;${CMAKE_BINARY_DIR}/wineprefix")

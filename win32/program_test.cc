@@ -293,8 +293,10 @@ TEST(ProgramTest, OneFileNeedingOnlySystemLibraries) {
   // The system's known libraries, which Windows loads from its own folder
   // whatever lies beside the program; every other one the program loads
   // itself, from there.
-  const std::vector<std::string> system = {"gdi32.dll", "kernel32.dll", "msvcrt.dll",
-                                           "ole32.dll", "oleaut32.dll", "user32.dll"};
+  // advapi32 gives the stack protector its random canary.
+  const std::vector<std::string> system = {"advapi32.dll", "gdi32.dll", "kernel32.dll",
+                                           "msvcrt.dll",   "ole32.dll", "oleaut32.dll",
+                                           "user32.dll"};
   for (const std::string& name : names) {
     EXPECT_NE(std::find(system.begin(), system.end(), name), system.end()) << name;
   }
@@ -303,6 +305,39 @@ TEST(ProgramTest, OneFileNeedingOnlySystemLibraries) {
   EXPECT_NE(::FindResourceW(image, MAKEINTRESOURCEW(1), RT_VERSION), nullptr);
   EXPECT_NE(::FindResourceW(image, L"BANNER", RT_BITMAP), nullptr);
   ::FreeLibrary(image);
+}
+
+// The file's version, as Explorer shows it, is the project's: rebuilt
+// whenever the project's version changes.
+TEST(ProgramTest, FileVersionIsTheProjects) {
+  wchar_t self[MAX_PATH] = {};
+  ::GetModuleFileNameW(nullptr, self, MAX_PATH);
+  const std::wstring program =
+      (std::filesystem::path(self).parent_path() / "passport.exe").wstring();
+  DWORD ignored = 0;
+  const DWORD size = ::GetFileVersionInfoSizeW(program.c_str(), &ignored);
+  ASSERT_GT(size, 0u);
+  std::vector<unsigned char> info(size);
+  ASSERT_TRUE(::GetFileVersionInfoW(program.c_str(), 0, size, info.data()));
+  const std::string project = PASSPORT_PROJECT_VERSION;
+  for (const wchar_t* name : {L"FileVersion", L"ProductVersion"}) {
+    void* value = nullptr;
+    UINT length = 0;
+    const std::wstring key = std::wstring(L"\\StringFileInfo\\041904B0\\") + name;
+    ASSERT_TRUE(::VerQueryValueW(info.data(), key.c_str(), &value, &length));
+    const std::wstring text(static_cast<const wchar_t*>(value));
+    EXPECT_EQ(std::string(text.begin(), text.end()), project)
+        << testing::PrintToString(std::wstring(name));
+  }
+  void* fixed = nullptr;
+  UINT length = 0;
+  ASSERT_TRUE(::VerQueryValueW(info.data(), L"\\", &fixed, &length));
+  const auto* numbers = static_cast<const VS_FIXEDFILEINFO*>(fixed);
+  const std::string file_version = std::to_string(HIWORD(numbers->dwFileVersionMS)) + "." +
+                                   std::to_string(LOWORD(numbers->dwFileVersionMS)) + "." +
+                                   std::to_string(HIWORD(numbers->dwFileVersionLS));
+  EXPECT_EQ(file_version, project);
+  EXPECT_EQ(LOWORD(numbers->dwFileVersionLS), 0);
 }
 
 // Every library the program loads while it is used, and those the system's
