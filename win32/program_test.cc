@@ -483,4 +483,33 @@ TEST(ProgramTest, PlantedLibrariesAreNeverLoaded) {
   EXPECT_EQ(Markers(start), std::vector<std::string>{});
 }
 
+// The same where Windows 7 lacks its update KB2533623 and the search can be
+// limited only in part: the window's own program (the window tests, with
+// passport.exe's resources) started that way beside the planted libraries.
+TEST(ProgramTest, PlantedLibrariesAreNeverLoadedOnWindows7WithoutItsUpdate) {
+  wchar_t self[MAX_PATH] = {};
+  ::GetModuleFileNameW(nullptr, self, MAX_PATH);
+  const std::filesystem::path built = std::filesystem::path(self).parent_path();
+  const std::filesystem::path beside = PlantedFolder(built / "program-test" / "windows-7");
+  const std::filesystem::path start = PlantedFolder(beside / "start");
+  const std::filesystem::path program = beside / "window_tests.exe";
+  std::filesystem::copy_file(built / "window_tests.exe", program);
+  std::wstring command = L"\"" + program.wstring() + L"\" --as-windows-7-without-kb2533623";
+  STARTUPINFOW info{};
+  info.cb = sizeof(info);
+  PROCESS_INFORMATION process{};
+  ASSERT_TRUE(::CreateProcessW(program.c_str(), command.data(), nullptr, nullptr, FALSE, 0, nullptr,
+                               start.c_str(), &info, &process));
+  const bool ended = ::WaitForSingleObject(process.hProcess, 60000) == WAIT_OBJECT_0;
+  DWORD code = 99;
+  ::GetExitCodeProcess(process.hProcess, &code);
+  if (!ended) ::TerminateProcess(process.hProcess, 99);
+  ::CloseHandle(process.hThread);
+  ::CloseHandle(process.hProcess);
+  EXPECT_TRUE(ended);
+  EXPECT_EQ(code, 0u) << "the window was not made, shown and typed into";
+  EXPECT_EQ(Markers(beside), std::vector<std::string>{});
+  EXPECT_EQ(Markers(start), std::vector<std::string>{});
+}
+
 }  // namespace

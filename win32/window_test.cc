@@ -1566,7 +1566,40 @@ TEST(ApplicationTest, ClosingTheWindowEndsTheLoopWithZero) {
 
 }  // namespace
 
+// The program's start and use as on Windows 7 without KB2533623, which
+// lacks SetDefaultDllDirectories (and as on every Windows before 10 1607,
+// which lacks GetDpiForWindow): the window made and shown, a box typed and
+// pasted into, asked by a screen reader. ProgramTest.PlantedLibrariesAreNeverLoaded
+// starts this program so, beside libraries planted under every name it loads.
+int UseAsOnWindows7WithoutUpdate() {
+  const win::WithoutSystemFunction before_kb2533623("SetDefaultDllDirectories");
+  const win::WithoutSystemFunction before_1607("GetDpiForWindow");
+  win::SearchOnlySystemFolder();
+  Application application(::GetModuleHandleW(nullptr));
+  TForm1 form(application.Handle(), application.Dpi());
+  application.ShowMainWindow(form, SW_SHOWNORMAL);
+  const HWND box = form.Control("ID");
+  ::SetFocus(box);
+  ::SendMessageW(box, WM_CHAR, L'1', 1);
+  if (::OpenClipboard(nullptr)) {
+    ::EmptyClipboard();
+    const wchar_t text[] = L"\u0416\u200B";
+    const HGLOBAL block = ::GlobalAlloc(GMEM_MOVEABLE, sizeof(text));
+    std::memcpy(::GlobalLock(block), text, sizeof(text));
+    ::GlobalUnlock(block);
+    ::SetClipboardData(CF_UNICODETEXT, block);
+    ::CloseClipboard();
+  }
+  ::SendMessageW(box, WM_PASTE, 0, 0);
+  ReadAccessibleText(box);
+  application.ProcessMessages();
+  return win::WindowText(box).empty() ? 1 : 0;
+}
+
 int main(int argc, char** argv) {
+  if (argc == 2 && std::string(argv[1]) == "--as-windows-7-without-kb2533623") {
+    return UseAsOnWindows7WithoutUpdate();
+  }
   ::testing::InitGoogleTest(&argc, argv);
   Application application(::GetModuleHandleW(nullptr));
   return RUN_ALL_TESTS();
