@@ -13,7 +13,9 @@
 #   save_passport WINDOW                   clicks the save button
 #   driver_close_box TITLE                 presses OK in the message box
 
-driver_places_tool="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)/build/mingw/bench/window_places_win32.exe"
+# The tool of the build that fits the prefix: DRIVER_BUILD, mingw by default,
+# mingw32 for a 32-bit prefix.
+driver_places_tool="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)/build/${DRIVER_BUILD:-mingw}/bench/window_places_win32.exe"
 driver_main_title="Электронный паспорт работы "
 
 driver_wait_for_window() {

@@ -4,6 +4,12 @@
 # and a private Xvfb; what they start they end, Wine with `wineserver -k` for
 # their own prefix only.
 #
+# WINE_SESSION_ARCH (win64, the default, or win32) and WINE_SESSION_VERSION
+# (winecfg's name of the Windows the prefix reports, such as win7 or vista;
+# Wine's own choice by default) say which kind of prefix; each kind has a
+# template of its own, made anew when the Wine that made it changes, and
+# runs with its own loader, which `wine` then names.
+#
 #   wine_use_prefix PREFIX    points Wine at PREFIX (and HOME beside it)
 #   wine_fresh_prefix PREFIX  a new prefix at PREFIX, copied from the template
 #   wine_stop                 ends every Wine process of the prefix in use
@@ -11,11 +17,26 @@
 #   xvfb_stop                 ends it
 
 wine_session_root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
-wine_template="$wine_session_root/build/wine/template"
+wine_session_arch="${WINE_SESSION_ARCH:-win64}"
+wine_session_version="${WINE_SESSION_VERSION:-}"
+wine_template="$wine_session_root/build/wine/template-$wine_session_arch-${wine_session_version:-default}"
 xvfb_pid=""
+case "$wine_session_arch" in
+  win64) wine_session_loader=/usr/lib/wine/wine64 ;;
+  *) wine_session_loader=/usr/lib/wine/wine ;;
+esac
+wine_session_made_by="$wine_session_arch $wine_session_loader ${wine_session_version:-default} $("$wine_session_loader" --version 2>/dev/null)"
 
 wine_use_prefix() {
-  export WINEPREFIX="$1" WINEARCH=win64 WINEDEBUG=-all
+  export WINEPREFIX="$1" WINEARCH="$wine_session_arch" WINELOADER="$wine_session_loader" WINEDEBUG=-all
+  # Debian's `wine` would take the 32-bit loader for every prefix once wine32
+  # is installed: here `wine` is the loader of this kind of prefix.
+  mkdir -p "$1.bin"
+  ln -sfn "$wine_session_loader" "$1.bin/wine"
+  case ":$PATH:" in
+    *":$1.bin:"*) ;;
+    *) export PATH="$1.bin:$PATH" ;;
+  esac
   # No Mono or Gecko to fetch, and nothing written into the desktop's menus.
   export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
   # Wine links the prefix's Documents and Desktop to the user's folders under
@@ -32,13 +53,13 @@ wine_stop() {
 # The template: made once (wineboot takes some 13 s, a copy half a second),
 # again only when it is missing.
 wine_make_template() {
-  [ -f "$wine_template/.ready" ] && return 0
+  [ "$(cat "$wine_template/.ready" 2>/dev/null)" = "$wine_session_made_by" ] && return 0
   mkdir -p "$(dirname "$wine_template")"
   # A test and a benchmark started side by side make it once.
   (
     flock 9
-    [ -f "$wine_template/.ready" ] && exit 0
-    rm -rf "$wine_template" "$wine_template.home"
+    [ "$(cat "$wine_template/.ready" 2>/dev/null)" = "$wine_session_made_by" ] && exit 0
+    rm -rf "$wine_template" "$wine_template.home" "$wine_template.bin"
     wine_use_prefix "$wine_template"
     unset DISPLAY
     if ! timeout --kill-after=10 180 wineboot --init >"$wine_template.log" 2>&1; then
@@ -54,6 +75,9 @@ wine_make_template() {
     # on the Windows the program was made for.
     timeout 60 wine reg add 'HKLM\Software\Microsoft\Windows NT\CurrentVersion\Fonts' \
       /v 'MS Sans Serif' /d sserifer.fon /f >>"$wine_template.log" 2>&1
+    if [ -n "$wine_session_version" ]; then
+      timeout 60 wine winecfg -v "$wine_session_version" >>"$wine_template.log" 2>&1
+    fi
     timeout --kill-after=10 60 wineserver --wait || true
     # Debian's Wine does not look into its own font folder.
     cp /usr/share/wine/fonts/* "$wine_template/drive_c/windows/Fonts/"
@@ -66,14 +90,14 @@ wine_make_template() {
         mkdir "$link"
       fi
     done
-    rm -rf "$wine_template.home"
-    touch "$wine_template/.ready"
+    rm -rf "$wine_template.home" "$wine_template.bin"
+    echo "$wine_session_made_by" >"$wine_template/.ready"
   ) 9>"$wine_template.lock"
 }
 
 wine_fresh_prefix() {
   wine_make_template || return 1
-  rm -rf "$1" "$1.home"
+  rm -rf "$1" "$1.home" "$1.bin"
   cp -a "$wine_template" "$1"
   wine_use_prefix "$1"
 }

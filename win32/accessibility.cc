@@ -5,6 +5,7 @@
 #include <oleacc.h>
 
 #include "win32/com.h"
+#include "win32/system_library.h"
 #include "win32/tform1.h"
 #include "window/form_description.h"
 
@@ -80,9 +81,9 @@ AccessibleText ReadAccessibleText(HWND control, long item) {
   ComScope com;
   ComPtr<IAccessible> object;
   AccessibleText text;
-  if (FAILED(::AccessibleObjectFromWindow(control, static_cast<DWORD>(OBJID_CLIENT),
-                                          IID_IAccessible,
-                                          reinterpret_cast<void**>(object.out())))) {
+  if (FAILED(win::AccessibleObjectFromWindow(control, static_cast<DWORD>(OBJID_CLIENT),
+                                             IID_IAccessible,
+                                             reinterpret_cast<void**>(object.out())))) {
     return text;
   }
   text.name = Read(object.operator->(), &IAccessible::get_accName, item);

@@ -5,6 +5,7 @@
 
 #include "passport/cp1251.h"
 #include "passport/save_command.h"
+#include "win32/system_library.h"
 #include "win32/text_guard.h"
 #include "win32/tform1.h"
 #include "window/failure_text.h"
@@ -30,20 +31,6 @@ std::wstring ProgramPath() {
   }
 }
 
-// The resolution the program's screen has; Windows before 10 give the
-// system's through the screen's device context.
-int ScreenDpi() {
-  using GetDpiForSystemFunction = UINT(WINAPI*)();
-  if (const HMODULE user = ::GetModuleHandleW(L"user32.dll")) {
-    if (const auto get = reinterpret_cast<GetDpiForSystemFunction>(
-            reinterpret_cast<void*>(::GetProcAddress(user, "GetDpiForSystem")))) {
-      return static_cast<int>(get());
-    }
-  }
-  win::ScreenDc dc(::GetDC(nullptr));
-  return ::GetDeviceCaps(dc.get(), LOGPIXELSY);
-}
-
 struct DisabledWindows {
   std::vector<HWND> windows;
 };
@@ -66,9 +53,9 @@ Application::Application(HINSTANCE instance) : instance_(instance) {
   INITCOMMONCONTROLSEX controls{};
   controls.dwSize = sizeof(controls);
   controls.dwICC = ICC_TAB_CLASSES | ICC_STANDARD_CLASSES;
-  ::InitCommonControlsEx(&controls);
+  win::InitCommonControls(controls);
   title_ = ApplicationTitle(win::Utf16(ProgramPath()));
-  dpi_ = ScreenDpi();
+  dpi_ = win::SystemDpi();
   WNDCLASSEXW window_class{};
   window_class.cbSize = sizeof(window_class);
   window_class.lpfnWndProc = &Application::WindowProc;

@@ -129,7 +129,7 @@ def x_prefix(test_prefix, env):
     if not os.path.exists(os.path.join(prefix, "system.reg")):
         shutil.rmtree(prefix, ignore_errors=True)
         shutil.copytree(test_prefix, prefix, symlinks=True)
-        run("wine", "reg", "add", r"HKCU\Software\Wine\Drivers", "/v", "Graphics",
+        run(env["WINELOADER"], "reg", "add", r"HKCU\Software\Wine\Drivers", "/v", "Graphics",
             "/d", "x11", "/f", env=dict(env, WINEPREFIX=prefix))
         run("wineserver", "--wait", env=dict(env, WINEPREFIX=prefix))
     return prefix
@@ -277,7 +277,13 @@ def main():
     program, test_prefix = (os.path.realpath(a) for a in sys.argv[1:])
     if "DISPLAY" not in os.environ:
         sys.exit("end_to_end_test: no X display; run it inside xvfb-run -a")
-    env = dict(os.environ, WINEDEBUG="-all", WINEARCH="win64",
+    # The prefix's kind and its loader, as cmake/wine-run recorded them.
+    try:
+        with open(os.path.join(test_prefix, ".passport-wine"), encoding="utf-8") as made_by:
+            arch, loader = made_by.read().split()[:2]
+    except (OSError, ValueError):
+        sys.exit(f"end_to_end_test: {test_prefix} was not made by cmake/wine-run")
+    env = dict(os.environ, WINEDEBUG="-all", WINEARCH=arch, WINELOADER=loader,
                WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d",
                HOME=os.path.join(os.path.dirname(test_prefix), "wine-home"))
     prefix = x_prefix(test_prefix, env)
@@ -286,11 +292,11 @@ def main():
     # Wine's server and services start with the first program of a session:
     # started by a program of their own, they are up before passport.exe,
     # whose window is then waited for alone.
-    run("wine", "cmd.exe", "/c", "exit", env=env, timeout=120)
+    run(loader, "cmd.exe", "/c", "exit", env=env, timeout=120)
     started = time.monotonic()
     with tempfile.TemporaryDirectory(prefix="passport-e2e-") as scratch:
         shutil.copy(program, os.path.join(scratch, "passport.exe"))
-        process = subprocess.Popen(["wine", "passport.exe"], cwd=scratch, env=env,
+        process = subprocess.Popen([loader, "passport.exe"], cwd=scratch, env=env,
                                    stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         try:
             run("xdotool", "search", "--sync", "--onlyvisible", "--name",

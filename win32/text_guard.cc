@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "win32/system_library.h"
 #include "window/input_policy.h"
 
 namespace {
@@ -101,7 +102,7 @@ class InputNote {
       ::IntersectRect(&area, &window, &monitor.rcWork);
       if (::IsRectEmpty(&area)) area = monitor.rcWork;
     }
-    const int dpi = static_cast<int>(::GetDpiForWindow(edit));
+    const int dpi = static_cast<int>(win::WindowDpi(edit));
     const int margin = ::MulDiv(24, dpi, 96);  // the balloon's own frame and stem
     const LONG width = std::max<LONG>(area.right - area.left - margin, ::MulDiv(120, dpi, 96));
     ::SendMessageW(tip_, TTM_SETMAXTIPWIDTH, 0, width);
@@ -228,7 +229,10 @@ std::wstring ClipboardText(HWND edit) {
   if (!::IsClipboardFormatAvailable(CF_UNICODETEXT) || !::OpenClipboard(edit)) return text;
   if (const HANDLE data = ::GetClipboardData(CF_UNICODETEXT)) {
     if (const auto* chars = static_cast<const wchar_t*>(::GlobalLock(data))) {
-      text = chars;
+      // Up to the NUL, but never past the block: any program may put a text
+      // on the clipboard without one.
+      const std::size_t room = ::GlobalSize(data) / sizeof(wchar_t);
+      text.assign(chars, std::find(chars, chars + room, L'\0'));
       ::GlobalUnlock(data);
     }
   }
@@ -239,21 +243,21 @@ std::wstring ClipboardText(HWND edit) {
 // The result an input method is about to enter.
 std::wstring CompositionResult(HWND edit) {
   std::wstring result;
-  const HIMC context = ::ImmGetContext(edit);
+  const HIMC context = win::ImmGetContext(edit);
   if (context == nullptr) return result;
-  const LONG bytes = ::ImmGetCompositionStringW(context, GCS_RESULTSTR, nullptr, 0);
+  const LONG bytes = win::ImmGetCompositionStringW(context, GCS_RESULTSTR, nullptr, 0);
   if (bytes > 0) {
     result.resize(static_cast<std::size_t>(bytes) / sizeof(wchar_t));
-    ::ImmGetCompositionStringW(context, GCS_RESULTSTR, result.data(), static_cast<DWORD>(bytes));
+    win::ImmGetCompositionStringW(context, GCS_RESULTSTR, result.data(), static_cast<DWORD>(bytes));
   }
-  ::ImmReleaseContext(edit, context);
+  win::ImmReleaseContext(edit, context);
   return result;
 }
 
 void CancelComposition(HWND edit) {
-  if (const HIMC context = ::ImmGetContext(edit)) {
-    ::ImmNotifyIME(context, NI_COMPOSITIONSTR, CPS_CANCEL, 0);
-    ::ImmReleaseContext(edit, context);
+  if (const HIMC context = win::ImmGetContext(edit)) {
+    win::ImmNotifyIME(context, NI_COMPOSITIONSTR, CPS_CANCEL, 0);
+    win::ImmReleaseContext(edit, context);
   }
 }
 

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -17,6 +18,7 @@
 #include "passport/passport.h"
 #include "win32/accessibility.h"
 #include "win32/application.h"
+#include "win32/system_library.h"
 #include "win32/text_guard.h"
 #include "win32/tform1.h"
 #include "window/accessible_cases.h"
@@ -625,6 +627,29 @@ TEST_P(ScaleTest, PlacesFontsAndBannerFollowTheScreen) {
                                                     IMAGE_BITMAP, 0, 0, LR_CREATEDIBSECTION)));
   const std::vector<int> drawn = MeanColour(form_->Banner()), described = MeanColour(own.get());
   for (std::size_t k = 0; k < 3; ++k) EXPECT_NEAR(drawn[k], described[k], 6) << k;
+}
+
+// Each function the resolution comes from where Windows has it, and what
+// stands in for it on the older ones (Windows 10 before 1607 lacks
+// GetDpiForWindow and GetDpiForSystem, Windows 7 and 8 GetDpiForMonitor),
+// gives the resolution the screen was set to: WINE_RUN_DPI's, or 96.
+TEST_P(ScaleTest, ResolutionWithoutTheNewerFunctions) {
+  if (!UnderWine()) GTEST_SKIP() << "the screen's resolution is set only under Wine";
+  const char* configured = std::getenv("WINE_RUN_DPI");
+  const int dpi = configured != nullptr ? std::atoi(configured) : 96;
+  const HWND window = form_->Handle();
+  EXPECT_EQ(win::WindowDpi(window), dpi);
+  EXPECT_EQ(win::SystemDpi(), dpi);
+  {
+    const win::WithoutSystemFunction before_1607("GetDpiForWindow");
+    EXPECT_EQ(win::SystemFunction(L"user32.dll", "GetDpiForWindow"), nullptr);
+    EXPECT_EQ(win::WindowDpi(window), dpi) << "Windows 8.1";
+    const win::WithoutSystemFunction before_8_1("GetDpiForMonitor");
+    EXPECT_EQ(win::WindowDpi(window), dpi) << "Windows 7 and 8";
+  }
+  EXPECT_NE(win::SystemFunction(L"user32.dll", "GetDpiForWindow"), nullptr);
+  const win::WithoutSystemFunction before_1607("GetDpiForSystem");
+  EXPECT_EQ(win::SystemDpi(), dpi) << "before Windows 10 1607";
 }
 
 // Every caption fits its control on this screen: a label is no wider than
@@ -1589,6 +1614,41 @@ TEST_F(WindowTest, BoxesCarryTheirNamesAndDescriptions) {
   }
 }
 
+// ---- The system's libraries ------------------------------------------------
+
+// The libraries the program loads itself come from the system's folder, the
+// common controls as version 6 through the manifest's redirection; also by
+// the way Windows 7 without KB2533623 takes, by the system folder's path.
+TEST(SystemLibraryTest, FromTheSystemFolderAndTheControlsOfVersionSix) {
+  const std::wstring system = win::SystemFolder();
+  ASSERT_FALSE(system.empty());
+  const auto folder_of = [](HMODULE module) {
+    wchar_t path[MAX_PATH] = {};
+    ::GetModuleFileNameW(module, path, MAX_PATH);
+    const std::wstring file = path;
+    return file.substr(0, file.find_last_of(L'\\'));
+  };
+  for (const wchar_t* name : {L"oleacc.dll", L"imm32.dll"}) {
+    const HMODULE module = win::SystemLibrary(name);
+    ASSERT_NE(module, nullptr) << testing::PrintToString(std::wstring(name));
+    EXPECT_EQ(_wcsicmp(folder_of(module).c_str(), system.c_str()), 0)
+        << testing::PrintToString(std::wstring(name));
+  }
+  const HMODULE controls = win::SystemLibrary(L"comctl32.dll");
+  ASSERT_NE(controls, nullptr);
+  // Version 6 lives in the side-by-side store, not in the system folder.
+  std::wstring controls_folder = folder_of(controls);
+  for (wchar_t& c : controls_folder) c = static_cast<wchar_t>(::towlower(c));
+  EXPECT_NE(controls_folder.find(L"common-controls_6595b64144ccf1df_6."), std::wstring::npos)
+      << testing::PrintToString(controls_folder);
+
+  const win::WithoutSystemFunction before_kb2533623("SetDefaultDllDirectories");
+  const HMODULE loaded = win::SystemLibrary(L"dwmapi.dll");
+  ASSERT_NE(loaded, nullptr);
+  EXPECT_EQ(_wcsicmp(folder_of(loaded).c_str(), system.c_str()), 0);
+  EXPECT_EQ(win::SystemLibrary(L"no-such-library.dll"), nullptr);
+}
+
 // ---- The application object ----------------------------------------------
 
 // Task Manager and the file's properties name the program from its version
@@ -1724,7 +1784,40 @@ TEST(ApplicationTest, ClosingTheWindowEndsTheLoopWithZero) {
 
 }  // namespace
 
+// The program's start and use as on Windows 7 without KB2533623, which
+// lacks SetDefaultDllDirectories (and as on every Windows before 10 1607,
+// which lacks GetDpiForWindow): the window made and shown, a box typed and
+// pasted into, asked by a screen reader. ProgramTest.PlantedLibrariesAreNeverLoaded
+// starts this program so, beside libraries planted under every name it loads.
+int UseAsOnWindows7WithoutUpdate() {
+  const win::WithoutSystemFunction before_kb2533623("SetDefaultDllDirectories");
+  const win::WithoutSystemFunction before_1607("GetDpiForWindow");
+  win::SearchOnlySystemFolder();
+  Application application(::GetModuleHandleW(nullptr));
+  TForm1 form(application.Handle(), application.Dpi());
+  application.ShowMainWindow(form, SW_SHOWNORMAL);
+  const HWND box = form.Control("ID");
+  ::SetFocus(box);
+  ::SendMessageW(box, WM_CHAR, L'1', 1);
+  if (::OpenClipboard(nullptr)) {
+    ::EmptyClipboard();
+    const wchar_t text[] = L"\u0416\u200B";
+    const HGLOBAL block = ::GlobalAlloc(GMEM_MOVEABLE, sizeof(text));
+    std::memcpy(::GlobalLock(block), text, sizeof(text));
+    ::GlobalUnlock(block);
+    ::SetClipboardData(CF_UNICODETEXT, block);
+    ::CloseClipboard();
+  }
+  ::SendMessageW(box, WM_PASTE, 0, 0);
+  ReadAccessibleText(box);
+  application.ProcessMessages();
+  return win::WindowText(box).empty() ? 1 : 0;
+}
+
 int main(int argc, char** argv) {
+  if (argc == 2 && std::string(argv[1]) == "--as-windows-7-without-kb2533623") {
+    return UseAsOnWindows7WithoutUpdate();
+  }
   ::testing::InitGoogleTest(&argc, argv);
   Application application(::GetModuleHandleW(nullptr));
   return RUN_ALL_TESTS();

@@ -8,16 +8,56 @@
 
 #include <string>
 
+#include "win32/system_library.h"
+
 namespace {
+
+// Windows Installer's functions, from the msi.dll of the system's folder
+// that runs the action, rather than by name from the import table: msi.dll
+// is none of the system's known libraries, and the DLL is loaded from a
+// temporary folder.
+namespace msi {
+
+template <typename Function>
+Function Msi(const char* name) {
+  return win::SystemFunctionOf<Function>(L"msi.dll", name);
+}
+
+MSIHANDLE CreateRecord(UINT fields) {
+  const auto create = Msi<MSIHANDLE(WINAPI*)(UINT)>("MsiCreateRecord");
+  return create != nullptr ? create(fields) : 0;
+}
+
+UINT CloseHandle(MSIHANDLE handle) {
+  const auto close = Msi<UINT(WINAPI*)(MSIHANDLE)>("MsiCloseHandle");
+  return close != nullptr ? close(handle) : ERROR_INVALID_HANDLE;
+}
+
+UINT GetPropertyW(MSIHANDLE install, const wchar_t* name, wchar_t* value, DWORD* size) {
+  const auto get = Msi<UINT(WINAPI*)(MSIHANDLE, LPCWSTR, LPWSTR, DWORD*)>("MsiGetPropertyW");
+  return get != nullptr ? get(install, name, value, size) : ERROR_INVALID_HANDLE;
+}
+
+UINT RecordSetStringW(MSIHANDLE record, UINT field, const wchar_t* value) {
+  const auto set = Msi<UINT(WINAPI*)(MSIHANDLE, UINT, LPCWSTR)>("MsiRecordSetStringW");
+  return set != nullptr ? set(record, field, value) : ERROR_INVALID_HANDLE;
+}
+
+int ProcessMessage(MSIHANDLE install, INSTALLMESSAGE kind, MSIHANDLE record) {
+  const auto process = Msi<int(WINAPI*)(MSIHANDLE, INSTALLMESSAGE, MSIHANDLE)>("MsiProcessMessage");
+  return process != nullptr ? process(install, kind, record) : -1;
+}
+
+}  // namespace msi
 
 // One installer handle, closed on every way out.
 class Record {
  public:
-  explicit Record(unsigned fields) : handle_(::MsiCreateRecord(fields)) {}
+  explicit Record(unsigned fields) : handle_(msi::CreateRecord(fields)) {}
   Record(const Record&) = delete;
   Record& operator=(const Record&) = delete;
   ~Record() {
-    if (handle_ != 0) ::MsiCloseHandle(handle_);
+    if (handle_ != 0) msi::CloseHandle(handle_);
   }
   MSIHANDLE get() const { return handle_; }
 
@@ -28,18 +68,18 @@ class Record {
 std::wstring Property(MSIHANDLE install, const wchar_t* name) {
   DWORD size = 0;
   wchar_t empty[1] = L"";
-  if (::MsiGetPropertyW(install, name, empty, &size) != ERROR_MORE_DATA) return {};
+  if (msi::GetPropertyW(install, name, empty, &size) != ERROR_MORE_DATA) return {};
   std::wstring value(size + 1, L'\0');
   size = static_cast<DWORD>(value.size());
-  if (::MsiGetPropertyW(install, name, value.data(), &size) != ERROR_SUCCESS) return {};
+  if (msi::GetPropertyW(install, name, value.data(), &size) != ERROR_SUCCESS) return {};
   value.resize(size);
   return value;
 }
 
 void Log(MSIHANDLE install, const std::wstring& text) {
   const Record record(0);
-  ::MsiRecordSetStringW(record.get(), 0, text.c_str());
-  ::MsiProcessMessage(install, INSTALLMESSAGE_INFO, record.get());
+  msi::RecordSetStringW(record.get(), 0, text.c_str());
+  msi::ProcessMessage(install, INSTALLMESSAGE_INFO, record.get());
 }
 
 }  // namespace
@@ -58,8 +98,8 @@ extern "C" __declspec(dllexport) UINT __stdcall RefuseWhileRunning(MSIHANDLE ins
   Log(install, L"RefuseWhileRunning: " + program + (running ? L" is running" : L" is not running"));
   if (!running) return ERROR_SUCCESS;
   const Record message(0);
-  ::MsiRecordSetStringW(message.get(), 0, Property(install, L"PassportRunningMessage").c_str());
-  ::MsiProcessMessage(install,
+  msi::RecordSetStringW(message.get(), 0, Property(install, L"PassportRunningMessage").c_str());
+  msi::ProcessMessage(install,
                       static_cast<INSTALLMESSAGE>(INSTALLMESSAGE_ERROR | MB_OK | MB_ICONERROR),
                       message.get());
   return ERROR_INSTALL_FAILURE;
