@@ -46,6 +46,33 @@ int WindowDpi(HWND window) {
   return ScreenDeviceDpi();
 }
 
+bool NonClientMetrics(HWND window, NONCLIENTMETRICSW& metrics) {
+  metrics = NONCLIENTMETRICSW{};
+  metrics.cbSize = sizeof(metrics);
+  const int dpi = WindowDpi(window);
+  // Windows 10 from version 1607 on, where each screen has its own scale.
+  using ForDpiFunction = BOOL(WINAPI*)(UINT, UINT, void*, UINT, UINT);
+  if (const auto get =
+          SystemFunctionOf<ForDpiFunction>(L"user32.dll", "SystemParametersInfoForDpi")) {
+    return get(SPI_GETNONCLIENTMETRICS, sizeof(metrics), &metrics, 0,
+               static_cast<UINT>(dpi)) != FALSE;
+  }
+  // Before it the metrics are the system's resolution's; the fonts are
+  // scaled to the window's screen, which differs only on Windows 8.1 and
+  // early Windows 10 with screens of different scales.
+  if (!::SystemParametersInfoW(SPI_GETNONCLIENTMETRICS, sizeof(metrics), &metrics, 0)) {
+    return false;
+  }
+  const int system = SystemDpi();
+  if (system != dpi && system > 0) {
+    for (LOGFONTW* font : {&metrics.lfCaptionFont, &metrics.lfSmCaptionFont, &metrics.lfMenuFont,
+                           &metrics.lfStatusFont, &metrics.lfMessageFont}) {
+      font->lfHeight = ::MulDiv(font->lfHeight, dpi, system);
+    }
+  }
+  return true;
+}
+
 bool InitCommonControls(const INITCOMMONCONTROLSEX& controls) {
   using Function = BOOL(WINAPI*)(const INITCOMMONCONTROLSEX*);
   const auto init = SystemFunctionOf<Function>(L"comctl32.dll", "InitCommonControlsEx");

@@ -61,6 +61,10 @@ int SystemDpi();
 /// The resolution of the screen |window| is on, in dots per inch.
 int WindowDpi(HWND window);
 
+/// The desktop's fonts and sizes of window parts (caption, menu, status,
+/// message) for the screen |window| is on; false where Windows gives none.
+bool NonClientMetrics(HWND window, NONCLIENTMETRICSW& metrics);
+
 // The functions the program takes from libraries outside the system's known
 // ones, bound at their first call; each fails as its library would where
 // the library cannot be loaded.

@@ -135,12 +135,8 @@ class InputNote {
   // desktop's status font (Segoe UI on Windows), or where that lacks a
   // character the note names, the first face at hand that has them all.
   static void SetFont(HWND edit, const std::wstring& note) {
-    NONCLIENTMETRICSW metrics{};
-    metrics.cbSize = sizeof(metrics);
-    if (!::SystemParametersInfoForDpi(SPI_GETNONCLIENTMETRICS, sizeof(metrics), &metrics, 0,
-                                      ::GetDpiForWindow(edit))) {
-      return;
-    }
+    NONCLIENTMETRICSW metrics;
+    if (!win::NonClientMetrics(edit, metrics)) return;
     const LOGFONTW face = metrics.lfStatusFont;
     const wchar_t* const faces[] = {face.lfFaceName, L"Segoe UI", L"Arial Unicode MS",
                                     L"DejaVu Sans"};

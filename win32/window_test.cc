@@ -648,6 +648,18 @@ TEST_P(ScaleTest, ResolutionWithoutTheNewerFunctions) {
     EXPECT_EQ(win::WindowDpi(window), dpi) << "Windows 7 and 8";
   }
   EXPECT_NE(win::SystemFunction(L"user32.dll", "GetDpiForWindow"), nullptr);
+  // The note's font, from the desktop's metrics for the window's screen.
+  NONCLIENTMETRICSW for_dpi;
+  ASSERT_TRUE(win::NonClientMetrics(window, for_dpi));
+  EXPECT_LT(for_dpi.lfStatusFont.lfHeight, 0);
+  {
+    const win::WithoutSystemFunction before_1607("SystemParametersInfoForDpi");
+    NONCLIENTMETRICSW system;
+    ASSERT_TRUE(win::NonClientMetrics(window, system)) << "before Windows 10 1607";
+    EXPECT_EQ(system.lfStatusFont.lfHeight, for_dpi.lfStatusFont.lfHeight);
+    EXPECT_EQ(std::wstring(system.lfStatusFont.lfFaceName),
+              std::wstring(for_dpi.lfStatusFont.lfFaceName));
+  }
   const win::WithoutSystemFunction before_1607("GetDpiForSystem");
   EXPECT_EQ(win::SystemDpi(), dpi) << "before Windows 10 1607";
 }
