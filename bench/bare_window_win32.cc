@@ -17,6 +17,7 @@
 // resolution as passport.exe: what the passport window's kind of controls
 // costs on top of the floor.
 #include <windows.h>
+// After windows.h, which it needs.
 #include <commctrl.h>
 
 #include <cwchar>
@@ -39,17 +40,17 @@ struct ControlKind {
 
 // The passport window's 121 components by kind.
 constexpr ControlKind kPassportControls[] = {
-    {L"STATIC", SS_LEFT, 55},                                       // labels
-    {L"EDIT", WS_BORDER | ES_AUTOHSCROLL, 42},                      // edit boxes
-    {L"EDIT", WS_BORDER | WS_VSCROLL | ES_MULTILINE, 3},            // memos
-    {L"BUTTON", BS_AUTORADIOBUTTON, 9},                             // radio buttons
-    {L"BUTTON", BS_AUTOCHECKBOX, 1},                                // check box
-    {L"BUTTON", BS_PUSHBUTTON, 1},                                  // save button
-    {L"BUTTON", BS_GROUPBOX, 2},                                    // radio groups
-    {L"STATIC", SS_ETCHEDFRAME, 2},                                 // panels
-    {WC_TABCONTROLW, 0, 1},                                         // page control
-    {L"STATIC", SS_LEFT, 4},                                        // pages
-    {L"STATIC", SS_BITMAP, 1},                                      // banner
+    {L"STATIC", SS_LEFT, 55},                             // labels
+    {L"EDIT", WS_BORDER | ES_AUTOHSCROLL, 42},            // edit boxes
+    {L"EDIT", WS_BORDER | WS_VSCROLL | ES_MULTILINE, 3},  // memos
+    {L"BUTTON", BS_AUTORADIOBUTTON, 9},                   // radio buttons
+    {L"BUTTON", BS_AUTOCHECKBOX, 1},                      // check box
+    {L"BUTTON", BS_PUSHBUTTON, 1},                        // save button
+    {L"BUTTON", BS_GROUPBOX, 2},                          // radio groups
+    {L"STATIC", SS_ETCHEDFRAME, 2},                       // panels
+    {WC_TABCONTROLW, 0, 1},                               // page control
+    {L"STATIC", SS_LEFT, 4},                              // pages
+    {L"STATIC", SS_BITMAP, 1},                            // banner
 };
 
 void AddControls(HWND window, HINSTANCE instance) {
@@ -66,8 +67,8 @@ void AddControls(HWND window, HINSTANCE instance) {
   for (const ControlKind& kind : kPassportControls) {
     for (int i = 0; i < kind.count; ++i, ++index) {
       CreateWindowExW(0, kind.window_class, L"", WS_CHILD | WS_VISIBLE | kind.style,
-                      8 + (index % 8) * 86, 8 + (index / 8) * 40, 80, 21, window, nullptr,
-                      instance, nullptr);
+                      8 + (index % 8) * 86, 8 + (index / 8) * 40, 80, 21, window, nullptr, instance,
+                      nullptr);
     }
   }
 }
@@ -83,9 +84,9 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR command_line, int show)
   window_class.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
   window_class.lpszClassName = L"BareWindow";
   if (RegisterClassExW(&window_class) == 0) return 1;
-  HWND window = CreateWindowExW(0, L"BareWindow", L"Bare window", WS_OVERLAPPEDWINDOW,
-                                CW_USEDEFAULT, CW_USEDEFAULT, 721, 734, nullptr, nullptr,
-                                instance, nullptr);
+  HWND window =
+      CreateWindowExW(0, L"BareWindow", L"Bare window", WS_OVERLAPPEDWINDOW, CW_USEDEFAULT,
+                      CW_USEDEFAULT, 721, 734, nullptr, nullptr, instance, nullptr);
   if (window == nullptr) return 1;
   if (std::wcscmp(command_line, L"--controls") == 0) AddControls(window, instance);
   ShowWindow(window, show);

@@ -16,8 +16,7 @@ namespace bench {
 /// arguments give the same text.
 inline std::u16string ShapedText(std::size_t chars, bool blanks, bool lines) {
   // Letters and digits only: a hyphen or a stop would let a line break there.
-  static constexpr char16_t kLetters[] =
-      u"абвгдеёжзийклмнопрстуфхцчшщъыьэюяABCDEFGHxyz0123456789";
+  static constexpr char16_t kLetters[] = u"абвгдеёжзийклмнопрстуфхцчшщъыьэюяABCDEFGHxyz0123456789";
   std::u16string text;
   text.reserve(chars + 2);
   std::uint32_t random = 4711;

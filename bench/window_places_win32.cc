@@ -7,8 +7,10 @@
 //   tab N X Y      the middle of tab N, from 1
 // The window description places every control from these corners, so the
 // driver needs nothing of the program's own code. Exit code 1 when there is
-// no such window or its tab control does not answer, 2 on a wrong call. Used by scripts/win32-passport-driver.sh.
+// no such window or its tab control does not answer, 2 on a wrong call. Used by
+// scripts/win32-passport-driver.sh.
 #include <windows.h>
+// After windows.h, which it needs.
 #include <commctrl.h>
 
 #include <cstdio>

@@ -54,8 +54,8 @@ bool NonClientMetrics(HWND window, NONCLIENTMETRICSW& metrics) {
   using ForDpiFunction = BOOL(WINAPI*)(UINT, UINT, void*, UINT, UINT);
   if (const auto get =
           SystemFunctionOf<ForDpiFunction>(L"user32.dll", "SystemParametersInfoForDpi")) {
-    return get(SPI_GETNONCLIENTMETRICS, sizeof(metrics), &metrics, 0,
-               static_cast<UINT>(dpi)) != FALSE;
+    return get(SPI_GETNONCLIENTMETRICS, sizeof(metrics), &metrics, 0, static_cast<UINT>(dpi)) !=
+           FALSE;
   }
   // Before it the metrics are the system's resolution's; the fonts are
   // scaled to the window's screen, which differs only on Windows 8.1 and

@@ -1598,10 +1598,9 @@ TEST_F(WindowTest, BoxesCarryTheirNamesAndDescriptions) {
   // tab).
   const auto holds = [&](HWND control, long item, std::u16string_view given_name,
                          const accessible_cases::Spoken& c) {
-    const auto given =
-        std::find_if(annotations.begin(), annotations.end(), [control, item](const Annotation& a) {
-          return a.control == control && a.item == item;
-        });
+    const auto given = std::find_if(
+        annotations.begin(), annotations.end(),
+        [control, item](const Annotation& a) { return a.control == control && a.item == item; });
     ASSERT_NE(given, annotations.end());
     EXPECT_EQ(given->name, given_name);
     EXPECT_EQ(given->description, c.description);

@@ -36,14 +36,15 @@ inline constexpr char16_t kLeftOutMany[] =
     u"Не вставлены символы, которые нельзя сохранить в файле паспорта: ";
 inline constexpr char16_t kJoined[] = u"Строки соединены в одну через пробел: поле однострочное.";
 
+// clang-format counts the bytes of these lines, not their letters, and
+// would break them anew at every run.
+// clang-format off
 /// A paragraph of an annotation as a word processor gives it: signs,
 /// fractions, powers, currency, accented names and invisible characters.
 inline constexpr char16_t kAnnotationParagraph[] =
     u"Модель солнечных часов размером 2×3 м (½ листа фанеры) для площади 10² см² и точностью "
     u"10⁻³ с. Стоимость материалов — 1 500 ₽, по 3¼ ₽ за деталь. Формула H₂O, угол ≥ 45° "
-    u"и "
-    u"≤ "
-    u"90°, шаг −5 мм → 5 мм. Авторы: Jörg Müller, François Côté и Łukasz Wałęsa.\u200B "
+    u"и ≤ 90°, шаг −5 мм → 5 мм. Авторы: Jörg Müller, François Côté и Łukasz Wałęsa.\u200B "
     u"Отношение 8÷2 = 4.\u200D\uFEFF\u200E Все размеры\u00A0— в миллиметрах, допуск ±0,5 "
     u"мм.\u200A";
 /// What a memo holds of it, every number as it was meant.
@@ -56,14 +57,13 @@ inline constexpr char16_t kAnnotationTaken[] =
 inline constexpr char16_t kAnnotationNote[] =
     u"Заменены символы, которые нельзя сохранить в файле паспорта: «×» на «x», «½» на «1/2», "
     u"«²» на «^2», «⁻» на «^-», «³» на «^3», «₽» на «руб.», «¼» на «1/4», «₂» на «2», "
-    u"«≥» "
-    u"на "
-    u"«>=», «≤» на «<=», «−» на «-», «→» на «->», латинская буква «ö» на «o», «ü» на «u», "
+    u"«≥» на «>=», «≤» на «<=», «−» на «-», «→» на «->», латинская буква «ö» на «o», «ü» на «u», "
     u"латинская буква «ç» на «c», латинская буква «ô» на «o», латинская буква «é» на «e», «Ł» "
     u"на «L», «ł» на «l», латинская буква «ę» на «e», «÷» на «:», пробел особой ширины (U+200A) "
     u"на пробел.\nНе вставлены символы, которые нельзя сохранить в файле паспорта: невидимый "
     u"пробел (U+200B), невидимый соединитель букв (U+200D), невидимый пробел (U+FEFF), невидимый "
     u"знак направления текста (U+200E).";
+// clang-format on
 /// How many times the paragraph makes an annotation of some 5 500 characters.
 inline constexpr int kAnnotationParagraphs = 18;
 
