@@ -1,12 +1,14 @@
 #include "qt/application.h"
 
 #include <QDialogButtonBox>
+#include <QDir>
 #include <QFileInfo>
 #include <QFont>
 #include <QFontMetrics>
 #include <QLayout>
 #include <QLibraryInfo>
 #include <QMessageBox>
+#include <QSettings>
 #include <QThreadPool>
 #include <QTranslator>
 #include <QWidget>
@@ -221,6 +223,26 @@ void StartupMessage(QtMsgType type, const QMessageLogContext& context, const QSt
   std::_Exit(1);
 }
 
+#if !defined(_WIN32)
+// The folder the toolkit will take its platform plugins from. Before the
+// application object exists the toolkit has not yet read a qt.conf beside
+// the program, as a bundled copy of the program carries one, so it is read
+// here as the toolkit will read it.
+std::string PlatformPluginFolder() {
+  const QFileInfo program(QStringLiteral("/proc/self/exe"));
+  const QDir folder = QFileInfo(program.symLinkTarget()).absoluteDir();
+  const QString conf = folder.filePath(QStringLiteral("qt.conf"));
+  if (QFileInfo::exists(conf)) {
+    const QSettings settings(conf, QSettings::IniFormat);
+    const QString plugins = settings.value(QStringLiteral("Paths/Plugins")).toString();
+    if (!plugins.isEmpty()) {
+      return QDir::cleanPath(folder.absoluteFilePath(plugins)).toStdString() + "/platforms";
+    }
+  }
+  return QLibraryInfo::path(QLibraryInfo::PluginsPath).toStdString() + "/platforms";
+}
+#endif
+
 }  // namespace
 
 QFont DescriptionFont(int pixel_size, bool bold) {
@@ -255,8 +277,7 @@ ToolkitStart::ToolkitStart(char* program) : argv_{program, nullptr} {
   const char* slash = std::strrchr(program, '/');
   g_program = slash != nullptr ? slash + 1 : program;
 #if !defined(_WIN32)
-  g_display_facts = new DisplayFacts(ThisProcessDisplayFacts(
-      QLibraryInfo::path(QLibraryInfo::PluginsPath).toStdString() + "/platforms"));
+  g_display_facts = new DisplayFacts(ThisProcessDisplayFacts(PlatformPluginFolder()));
   // The toolkit tries these in turn, as it does any list the desktop sets.
   ::setenv("QT_QPA_PLATFORM", PlatformsToTry(*g_display_facts).c_str(), 1);
   HoldStandardError();
