@@ -92,10 +92,13 @@ constexpr wchar_t kDescriptionFace[] = L"MS Sans Serif";
 
 // Elsewhere MS Sans Serif is a bitmap of a few fixed sizes, so the window
 // draws with a scalable face of the same metrics: Windows' TrueType cut of
-// MS Sans Serif; where that is missing, as under Wine, the face that the
-// Linux window stands in with, then Wine's own Tahoma.
-constexpr const wchar_t* kScalableFaces[] = {L"Microsoft Sans Serif", L"Liberation Sans",
-                                             L"Tahoma"};
+// MS Sans Serif, which every Windows has; where that is missing, as under
+// Wine, Tahoma, its close relative, then the face that the Linux window
+// stands in with. Tahoma comes before Liberation Sans because Wine's edit
+// controls crash on Liberation Sans's д, ж and з (a page fault in gdi32, at
+// the first such letter typed or pasted); Windows never gets that far down.
+constexpr const wchar_t* kScalableFaces[] = {L"Microsoft Sans Serif", L"Tahoma",
+                                             L"Liberation Sans"};
 
 int CALLBACK NoteTrueType(const LOGFONTW* /*font*/, const TEXTMETRICW* /*metrics*/, DWORD type,
                           LPARAM found) {
