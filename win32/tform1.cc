@@ -92,10 +92,17 @@ constexpr wchar_t kDescriptionFace[] = L"MS Sans Serif";
 
 // Elsewhere MS Sans Serif is a bitmap of a few fixed sizes, so the window
 // draws with a scalable face of the same metrics: Windows' TrueType cut of
-// MS Sans Serif; where that is missing, as under Wine, the face that the
-// Linux window stands in with, then Wine's own Tahoma.
-constexpr const wchar_t* kScalableFaces[] = {L"Microsoft Sans Serif", L"Liberation Sans",
-                                             L"Tahoma"};
+// MS Sans Serif, which every Windows has; where that is missing, as under
+// Wine, the face that the Linux window stands in with, or Tahoma. Regular
+// text takes Tahoma first: Wine's edit controls crash on Liberation Sans's
+// д, ж and з (a page fault in gdi32 at the first such letter typed or
+// pasted), and every box is in the regular font. Bold text, in labels
+// alone, keeps Liberation Sans, as Wine's Tahoma has no bold cut and would
+// space a regular one out. Windows never gets that far down either list.
+constexpr const wchar_t* kScalableFaces[] = {L"Microsoft Sans Serif", L"Tahoma",
+                                             L"Liberation Sans"};
+constexpr const wchar_t* kScalableBoldFaces[] = {L"Microsoft Sans Serif", L"Liberation Sans",
+                                                 L"Tahoma"};
 
 int CALLBACK NoteTrueType(const LOGFONTW* /*font*/, const TEXTMETRICW* /*metrics*/, DWORD type,
                           LPARAM found) {
@@ -106,9 +113,9 @@ int CALLBACK NoteTrueType(const LOGFONTW* /*font*/, const TEXTMETRICW* /*metrics
 // The first of the scalable faces that this system has in TrueType with
 // Cyrillic letters. Asked for by name, Windows would give a stand-in for a
 // missing face without saying so.
-const wchar_t* ScalableFace() {
+const wchar_t* ScalableFace(bool bold) {
   win::ScreenDc dc(::GetDC(nullptr));
-  for (const wchar_t* face : kScalableFaces) {
+  for (const wchar_t* face : bold ? kScalableBoldFaces : kScalableFaces) {
     LOGFONTW wanted{};
     wanted.lfCharSet = RUSSIAN_CHARSET;
     std::wstring_view(face).copy(wanted.lfFaceName, LF_FACESIZE - 1);
@@ -237,11 +244,13 @@ void TForm1::MakeFonts(int dpi) {
   // caption is no wider than the description's (which is MS Sans Serif's
   // own) on this screen. So no caption grows faster than the controls
   // beside it.
-  const wchar_t* face = ScalableFace();
+  const wchar_t* const regular = ScalableFace(false);
+  const wchar_t* const bold = ScalableFace(true);
   caption_fit::FittingWindowHeight(dpi, [&](int height) {
     for (form::Font font : kFonts) {
       fonts_[static_cast<std::size_t>(font)] =
-          MakeFont(face, caption_fit::HeightOf(font, height), form::IsBold(font));
+          MakeFont(form::IsBold(font) ? bold : regular, caption_fit::HeightOf(font, height),
+                   form::IsBold(font));
     }
     return caption_fit::LabelsFit(dpi, [this](const form::Component& c) {
       return static_cast<int>(CaptionSize(win::Wide(c.caption), FontFor(c.font)).cx);

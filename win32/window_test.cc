@@ -583,9 +583,13 @@ TEST_P(ScaleTest, PlacesFontsAndBannerFollowTheScreen) {
   EXPECT_EQ(outer.right - outer.left, 721);
   EXPECT_EQ(outer.bottom - outer.top, 734);
 
-  const std::wstring face = scale_->dpi == 96 ? L"MS Sans Serif"
-                            : UnderWine()     ? L"Liberation Sans"
-                                              : L"Microsoft Sans Serif";
+  // Under Wine regular text in Tahoma, bold text in Liberation Sans.
+  const auto face_of = [&](bool bold) -> std::wstring {
+    if (scale_->dpi == 96) return L"MS Sans Serif";
+    if (!UnderWine()) return L"Microsoft Sans Serif";
+    return bold ? L"Liberation Sans" : L"Tahoma";
+  };
+  const std::wstring face = face_of(false);
   const int window_font = -FontOfWindow(H("ID")).lfHeight;
   EXPECT_LE(window_font, scale_->window_font);
   EXPECT_GE(window_font, scale_->window_font * 3 / 4);
@@ -595,7 +599,7 @@ TEST_P(ScaleTest, PlacesFontsAndBannerFollowTheScreen) {
   for (const form::Component& c : form::Components()) {
     const HWND window = form_->Control(c.name);
     const LOGFONTW font = FontOfWindow(window);
-    EXPECT_EQ(std::wstring(font.lfFaceName), face) << c.name;
+    EXPECT_EQ(std::wstring(font.lfFaceName), face_of(form::IsBold(c.font))) << c.name;
     // The description's proportions: 11 and 13 pixels, 8 and 10 points.
     const int height =
         form::PixelHeight(c.font) == 11 ? window_font : ::MulDiv(13, window_font, 11);
@@ -732,6 +736,27 @@ TEST_P(ScaleTest, EveryCaptionFitsItsControl) {
   std::string all;
   for (const std::string& line : cut) all += line + "\n";
   EXPECT_EQ(all, "") << "at " << dpi << " dpi";
+}
+
+bool PutOnClipboard(std::u16string_view text);
+
+// A memo takes a long Russian text pasted at once, in the scaled font. Wine's
+// edit control faults on some faces' Cyrillic letters (Liberation Sans's
+// д, ж and з), which only a scaled window draws with.
+TEST_P(ScaleTest, AMemoTakesALongRussianTextPasted) {
+  std::u16string text;
+  while (text.size() < 1000) text += u"Где дождь, там и жёлтые звёзды, а здесь — дом. ";
+  text.resize(1000);
+  ShowPage(0);
+  ::SetFocus(H("descr1"));
+  ::SendMessageW(H("descr1"), EM_SETSEL, 0, -1);
+  ASSERT_TRUE(PutOnClipboard(text));
+  ::SendMessageW(H("descr1"), WM_PASTE, 0, 0);
+  ::RedrawWindow(form_->Handle(), nullptr, nullptr,
+                 RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+  Pump();
+  EXPECT_EQ(Text("descr1"), text);
+  EXPECT_GT(::SendMessageW(H("descr1"), EM_GETLINECOUNT, 0, 0), 2);
 }
 
 INSTANTIATE_TEST_SUITE_P(Screen, ScaleTest, ::testing::Values(0, 144),
