@@ -140,20 +140,18 @@ class InputNote {
     const LOGFONTW face = metrics.lfStatusFont;
     const wchar_t* const faces[] = {face.lfFaceName, L"Segoe UI", L"Arial Unicode MS",
                                     L"DejaVu Sans"};
-    HFONT chosen = nullptr;
+    win::Font chosen;
     for (const wchar_t* name : faces) {
       LOGFONTW tried = face;
       ::lstrcpynW(tried.lfFaceName, name, LF_FACESIZE);
-      const HFONT font = ::CreateFontIndirectW(&tried);
-      if (font == nullptr) continue;
-      if (chosen != nullptr) ::DeleteObject(chosen);
-      chosen = font;
-      if (Shows(font, note)) break;
+      win::Font font(::CreateFontIndirectW(&tried));
+      if (!font) continue;
+      chosen = std::move(font);
+      if (Shows(chosen.get(), note)) break;
     }
-    if (chosen == nullptr) return;
-    ::SendMessageW(tip_, WM_SETFONT, reinterpret_cast<WPARAM>(chosen), FALSE);
-    if (font_ != nullptr) ::DeleteObject(font_);
-    font_ = chosen;
+    if (!chosen) return;
+    ::SendMessageW(tip_, WM_SETFONT, reinterpret_cast<WPARAM>(chosen.get()), FALSE);
+    font_ = std::move(chosen);
   }
   // Whether |font| has a glyph for every character of |text| in the basic
   // plane (emoji come from the system's own fallback, if at all).
@@ -162,14 +160,12 @@ class InputNote {
     for (const wchar_t c : text) {
       if (c >= 0x20 && (c < 0xD800 || c > 0xDFFF)) plain.push_back(c);
     }
-    const HDC dc = ::GetDC(nullptr);
-    const HGDIOBJ old = ::SelectObject(dc, font);
+    const win::ScreenDc dc(::GetDC(nullptr));
+    const win::Selected selected(dc.get(), font);
     std::vector<WORD> glyphs(plain.size());
-    const bool all = ::GetGlyphIndicesW(dc, plain.c_str(), static_cast<int>(plain.size()),
+    const bool all = ::GetGlyphIndicesW(dc.get(), plain.c_str(), static_cast<int>(plain.size()),
                                         glyphs.data(), GGI_MARK_NONEXISTING_GLYPHS) != GDI_ERROR &&
                      std::find(glyphs.begin(), glyphs.end(), WORD{0xFFFF}) == glyphs.end();
-    ::SelectObject(dc, old);
-    ::ReleaseDC(nullptr, dc);
     return all;
   }
   static TTTOOLINFOW Tool(HWND edit) {
@@ -194,7 +190,7 @@ class InputNote {
 
   static inline HWND tip_ = nullptr;
   static inline HWND edit_ = nullptr;
-  static inline HFONT font_ = nullptr;
+  static inline win::Font font_;
   static inline std::wstring text_;
 };
 
