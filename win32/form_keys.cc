@@ -100,8 +100,12 @@ bool TForm1::HandleDialogKey(const MSG& message) {
       if (answer.target != nullptr) FocusControl(*answer.target, answer.select_text);
       return true;
     case Action::kPress:
-      ::SendMessageW(::GetParent(focus), WM_COMMAND, MAKEWPARAM(::GetDlgCtrlID(focus), BN_CLICKED),
-                     reinterpret_cast<LPARAM>(focus));
+      // Pressed as a click presses it, so that whatever the focused control
+      // is, it does what a click would: a button reports it, a check box
+      // changes. Told to its parent alone, a press would reach the save and
+      // never a check box, and a rule pressing the wrong control would go
+      // unseen here.
+      ::SendMessageW(focus, BM_CLICK, 0, 0);
       return true;
   }
   return false;
