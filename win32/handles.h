@@ -3,19 +3,11 @@
 #ifndef WIN32_HANDLES_H_
 #define WIN32_HANDLES_H_
 
-#ifndef WIN32_LEAN_AND_MEAN
-#define WIN32_LEAN_AND_MEAN
-#endif
-#ifndef NOMINMAX
-#define NOMINMAX
-#endif
-#include <windows.h>
-// After windows.h, which it needs.
-#include <commctrl.h>
-
 #include <string>
 #include <string_view>
 #include <utility>
+
+#include "win32/windows_headers.h"
 
 namespace win {
 

@@ -6,18 +6,9 @@
 #ifndef WIN32_SYSTEM_LIBRARY_H_
 #define WIN32_SYSTEM_LIBRARY_H_
 
-#ifndef WIN32_LEAN_AND_MEAN
-#define WIN32_LEAN_AND_MEAN
-#endif
-#ifndef NOMINMAX
-#define NOMINMAX
-#endif
-#include <windows.h>
-// After windows.h, which they need.
-#include <commctrl.h>
-#include <imm.h>
-
 #include <string>
+
+#include "win32/windows_headers.h"
 
 namespace win {
 
