@@ -67,7 +67,18 @@ QRect AvailableAreaAt(QPoint place) {
 void KeepFocusInView(QScrollArea* area) {
   QObject::connect(qApp, &QApplication::focusChanged, area, [area](QWidget*, QWidget* now) {
     if (now != nullptr && area->widget() != nullptr && area->widget()->isAncestorOf(now)) {
-      area->ensureWidgetVisible(now, 4, 4);
+      // The same least move as the Windows window makes, rather than the
+      // toolkit's own, which puts a control taller than the view at its top.
+      QWidget* content = area->widget();
+      const QRect place(now->mapTo(content, QPoint(0, 0)), now->size());
+      QScrollBar* across = area->horizontalScrollBar();
+      QScrollBar* down = area->verticalScrollBar();
+      const geometry::Offset shown = geometry::ScrollToShow(
+          {across->value(), down->value()}, {area->viewport()->width(), area->viewport()->height()},
+          {content->width(), content->height()},
+          {place.x(), place.y(), place.width(), place.height()}, geometry::kScrollMargin);
+      across->setValue(shown.x);
+      down->setValue(shown.y);
     }
   });
 }

@@ -54,6 +54,26 @@ class HighDpiTest : public QObject {
     window.Press(Qt::Key_Tab);
     QCOMPARE(window.FocusName(), QString("PageControl1"));
     QTRY_VERIFY(shown(window.Pages()->tabBar()));
+
+    // Brought in from beyond an edge, a control keeps 4 pixels between it
+    // and that edge; one taller than the view is centred in it.
+    const auto place = [scroll](const char* name) {
+      QWidget* control = scroll->widget()->findChild<QWidget*>(name);
+      return QRect(control->mapTo(scroll->viewport(), QPoint(0, 0)), control->size());
+    };
+    scroll->verticalScrollBar()->setValue(0);
+    window.Find("pubphone")->setFocus();
+    QTRY_COMPARE(scroll->viewport()->height() - 1 - place("pubphone").bottom(), 4);
+    scroll->verticalScrollBar()->setValue(scroll->verticalScrollBar()->maximum());
+    window.Find("ID")->setFocus();
+    QTRY_COMPARE(place("ID").top(), 4);
+    PlaceWithin(&form, QPoint(0, 0), QRect(0, 0, 910, 150));
+    QTRY_VERIFY(scroll->viewport()->height() < place("descr1").height());
+    window.Find("descr1")->setFocus();
+    // Centred to the pixel: what is cut off above and below differs by one
+    // at most.
+    QTRY_VERIFY(std::abs(place("descr1").top() + place("descr1").bottom() -
+                         (scroll->viewport()->height() - 1)) <= 1);
   }
 
   // Lower or narrower than the window, a screen gives one scroll bar; only

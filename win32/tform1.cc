@@ -534,7 +534,7 @@ void TForm1::ShowInView(HWND control) {
       {Scaled(description.content_width), Scaled(description.content_height)},
       {place.left + scroll_x_, place.top + scroll_y_, place.right - place.left,
        place.bottom - place.top},
-      Scaled(4));
+      Scaled(geometry::kScrollMargin));
   ScrollTo(shown.x, shown.y);
 }
 

@@ -892,6 +892,30 @@ TEST_P(ScaleTest, FocusedControlIsScrolledIntoView) {
     ASSERT_EQ(FocusName(), c.focused);
     EXPECT_TRUE(ShownInClient(*form_, H(c.focused)));
   }
+
+  // Brought in from beyond an edge, a control keeps a margin between it and
+  // that edge, of 4 window pixels grown with the screen.
+  const auto place_in_client = [this](const char* name) {
+    RECT place;
+    ::GetWindowRect(H(name), &place);
+    ::MapWindowPoints(HWND_DESKTOP, form_->Handle(), reinterpret_cast<POINT*>(&place), 2);
+    return place;
+  };
+  const LONG margin = ::MulDiv(4, static_cast<int>(scale_->dpi), 96);
+  RECT client;
+  ::GetClientRect(form_->Handle(), &client);
+  ::SendMessageW(form_->Handle(), WM_VSCROLL, SB_TOP, 0);
+  ::SendMessageW(form_->Handle(), WM_HSCROLL, SB_TOP, 0);
+  ::SetFocus(H("ID"));  // in view there, so nothing moves
+  Pump();
+  ::SetFocus(H("pubphone"));
+  Pump();
+  EXPECT_EQ(client.bottom - place_in_client("pubphone").bottom, margin);
+  EXPECT_EQ(client.right - place_in_client("pubphone").right, margin);
+  ::SendMessageW(form_->Handle(), WM_VSCROLL, SB_BOTTOM, 0);
+  ::SetFocus(H("ID"));
+  Pump();
+  EXPECT_EQ(place_in_client("ID").top, margin);
 }
 
 // The wheel scrolls the content by the desktop's lines a notch, Shift or a

@@ -31,6 +31,11 @@ struct Extent {
 /// no room from the content and one bar suffices.
 Rect FitIntoArea(const Rect& wanted, const Rect& available, Extent scroll_bars = {});
 
+/// The window pixels kept between a control scrolled into view and the
+/// view's edge, so that its frame and focus mark show whole (grown with the
+/// screen where the window's pixels are).
+inline constexpr int kScrollMargin = 4;
+
 /// The scroll offset of a |view| onto |content|, now at |scroll|, that shows
 /// |target| (in the content's coordinates) with |margin| round it: along
 /// each axis nothing moves while it shows whole; else the view moves just
