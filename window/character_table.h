@@ -54,6 +54,9 @@ std::span<const Spelling> Spellings();
 std::span<const KindRun> Kinds();
 /// Every letter of the file's code page that has a canonical decomposition.
 std::span<const Composition> Compositions();
+/// Every character whose spelling is, by Unicode, the same character under
+/// another code (the Kelvin sign's «K»), ordered by code.
+std::span<const char32_t> Twins();
 
 }  // namespace characters
 

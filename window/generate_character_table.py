@@ -262,6 +262,14 @@ def main():
             if len(parts) == 2 and parts[0] in HELD:
                 compositions.append((parts[0], parts[1], code))
 
+    # Characters that Unicode makes the very character they are spelt as,
+    # under a code of their own (the Kelvin sign is the letter K): spelt, they
+    # look as they did, so the note names them by their code.
+    twins = [code for code, _, spelt in rows
+             if spelt and len(chr(code)) == 1 and unicodedata.normalize("NFC", chr(code)) == spelt]
+    if 0x212A not in twins or 0xE9 in twins:
+        sys.exit("the characters that look as they are spelt are not the canonical singletons")
+
     with open(output, "w", encoding="utf-8") as out:
         out.write("// Made by window/generate_character_table.py; do not edit.\n")
         out.write('#include "window/character_table.h"\n\nnamespace characters {\n\n')
@@ -277,9 +285,13 @@ def main():
         for base, mark, composed in compositions:
             out.write(f"    {{0x{base:04X}, 0x{mark:04X}, 0x{composed:04X}}},\n")
         out.write("};\n\n")
+        out.write(f"const char32_t kTwins[{len(twins)}] = {{")
+        out.write(", ".join(f"0x{code:04X}" for code in twins))
+        out.write("};\n\n")
         out.write("std::span<const Spelling> Spellings() { return kSpellings; }\n")
         out.write("std::span<const KindRun> Kinds() { return kKinds; }\n")
-        out.write("std::span<const Composition> Compositions() { return kCompositions; }\n\n")
+        out.write("std::span<const Composition> Compositions() { return kCompositions; }\n")
+        out.write("std::span<const char32_t> Twins() { return kTwins; }\n\n")
         out.write("}  // namespace characters\n")
 
 

@@ -181,6 +181,12 @@ class Distinct {
       if (letter) ++letters_named;
       if (!list.empty()) list += u", ";
       list += kind == Kind::kEmoji ? u"эмодзи «" + seen.character + u"»" : NameOf(c);
+      // «K» на «K» would read as no change: a twin is told by its code too.
+      if (std::ranges::binary_search(characters::Twins(), c)) {
+        char code[16];
+        std::snprintf(code, sizeof code, " (U+%04X)", static_cast<unsigned>(c));
+        AppendAscii(list, code);
+      }
       if (with_replacements) list += u" на " + ReplacementName(seen.became);
     }
     if (more_letters + more_ideographs > 0) {
