@@ -72,7 +72,7 @@ int MatchingStretch(int pixel_height, bool bold,
   std::vector<int> proportional;
   for (const form::Component* c : captions) {
     const int own = caption_width(*c, 100);
-    proportional.push_back(own > 0 ? c->width * 100 / own : kWidestStretch);
+    proportional.push_back(own > 0 ? Scale(c->width, 100, own) : kWidestStretch);
   }
   std::sort(proportional.begin(), proportional.end(), std::greater<>());
   int stretch = std::clamp(proportional[more_than_half - 1], kNarrowestStretch, kWidestStretch);
