@@ -40,17 +40,16 @@ void FitCaption(QLabel* label, const form::Component& described) {
   }
   QFont font = label->font();
   const int own = font.stretch() > 0 ? font.stretch() : int{QFont::Unstretched};
-  QSize size = own_size;
   // Qt lays text out in the description's pixels at every scale and draws
   // it grown with every other length, so a caption that fits at 96 dpi
   // fits on every screen.
-  caption_fit::CondensedStretch(described, 96, own, [&](int stretch) {
-    if (stretch != own) {
-      font.setStretch(stretch);
-      label->setFont(font);
-      size = OneLineSize(label);
-    }
-    return size.width();
+  const int stretch = caption_fit::CondensedStretch(described, 96, own, [&](int trial) {
+    if (trial == own) return own_size.width();
+    font.setStretch(trial);
+    label->setFont(font);
+    return OneLineSize(label).width();
   });
-  label->resize(size);
+  font.setStretch(stretch);
+  label->setFont(font);
+  label->resize(stretch == own ? own_size : OneLineSize(label));
 }

@@ -12,6 +12,14 @@ namespace {
 // a × b / c, rounded to the nearest, as the platforms scale lengths.
 int Scale(int a, int b, int c) { return (a * b + c / 2) / c; }
 
+// The stretch at which a caption |width| pixels wide at |stretch| would be
+// |room| pixels wide if it grew in proportion: where a search for the
+// stretch that fits starts. A width is measured rounded up, so it is taken
+// as half a pixel less.
+int Proportional(int stretch, int room, int width) {
+  return width > 0 ? Scale(2 * stretch, room, 2 * width - 1) : kWidestStretch;
+}
+
 }  // namespace
 
 bool Judged(const form::Component& c) { return c.kind == form::Kind::kLabel && !c.caption.empty(); }
@@ -59,21 +67,23 @@ int MatchingStretch(int pixel_height, bool bold,
   }
   if (captions.empty()) return 100;
   const std::size_t more_than_half = captions.size() / 2 + 1;
-  const auto most_fit = [&](int stretch) {
-    std::size_t fitting = 0;
-    for (const form::Component* c : captions) {
-      if (Fits(*c, 96, caption_width(*c, stretch))) ++fitting;
-    }
-    return fitting >= more_than_half;
-  };
   // The search starts where the face's own widths put it, as if a caption
   // grew in proportion to its stretch, so that a face is built at few
   // stretches; the stretches tried on either side of it decide.
-  std::vector<int> proportional;
+  std::vector<int> own_widths, proportional;
   for (const form::Component* c : captions) {
     const int own = caption_width(*c, 100);
-    proportional.push_back(own > 0 ? Scale(c->width, 100, own) : kWidestStretch);
+    own_widths.push_back(own);
+    proportional.push_back(Proportional(100, c->width, own));
   }
+  const auto most_fit = [&](int stretch) {
+    std::size_t fitting = 0;
+    for (std::size_t i = 0; i < captions.size(); ++i) {
+      const int width = stretch == 100 ? own_widths[i] : caption_width(*captions[i], stretch);
+      if (Fits(*captions[i], 96, width)) ++fitting;
+    }
+    return fitting >= more_than_half;
+  };
   std::sort(proportional.begin(), proportional.end(), std::greater<>());
   int stretch = std::clamp(proportional[more_than_half - 1], kNarrowestStretch, kWidestStretch);
   if (most_fit(stretch)) {
@@ -87,9 +97,20 @@ int MatchingStretch(int pixel_height, bool bold,
 
 int CondensedStretch(const form::Component& label, int dpi, int own,
                      const std::function<int(int stretch)>& caption_width) {
-  for (int stretch = own;; --stretch) {
-    if (Fits(label, dpi, caption_width(stretch)) || stretch <= kNarrowestStretch) return stretch;
+  const int room = Scale(label.width, dpi, 96);
+  const int at_own = caption_width(own);
+  if (at_own <= room || own <= kNarrowestStretch) return own;
+  const auto fits = [&](int stretch) { return caption_width(stretch) <= room; };
+  // As with a face's match, the search starts where the caption would fit
+  // if it shrank in proportion to its stretch.
+  int stretch = std::clamp(Proportional(own, room, at_own), kNarrowestStretch, own - 1);
+  if (fits(stretch)) {
+    while (stretch + 1 < own && fits(stretch + 1)) ++stretch;
+  } else {
+    while (stretch > kNarrowestStretch && !fits(--stretch)) {
+    }
   }
+  return stretch;
 }
 
 }  // namespace caption_fit

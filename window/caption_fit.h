@@ -60,9 +60,8 @@ int MatchingStretch(int pixel_height, bool bold,
                     const std::function<int(const form::Component&, int stretch)>& caption_width);
 
 /// The stretch at which |label|'s caption fits on a screen of |dpi|: |own|,
-/// or the widest below it at which it fits by |caption_width(stretch)|,
-/// asked from |own| down, no narrower than kNarrowestStretch. The last
-/// stretch asked is the one returned.
+/// or the widest below it at which it fits by |caption_width(stretch)|, no
+/// narrower than kNarrowestStretch.
 int CondensedStretch(const form::Component& label, int dpi, int own,
                      const std::function<int(int stretch)>& caption_width);
 

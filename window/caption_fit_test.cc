@@ -189,27 +189,33 @@ TEST(CaptionFitTest, AProportionalFaceIsMatchedAtFewStretches) {
   }
 }
 
+// «E-mail:», 31 pixels wide, in faces where it fits to a stretch: a pixel
+// wider beyond it, or growing in proportion to its stretch.
 TEST(CaptionFitTest, ACaptionIsCondensedAsLittleAsMakesItFit) {
   const struct {
     const char* face;
     int own, widest_fitting, stretch;
-    std::vector<int> asked;
   } cases[] = {
-      {"fits as it is", 111, 115, 111, {111}},
-      {"fits at its own width exactly", 100, 100, 100, {100}},
-      {"a little wide", 100, 97, 97, {100, 99, 98, 97}},
-      {"too wide at four fifths", 84, 20, 80, {84, 83, 82, 81, 80}},
+      {"fits as it is", 111, 115, 111},        {"fits at its own width exactly", 100, 100, 100},
+      {"a little wide", 100, 97, 97},          {"far too wide", 100, 88, 88},
+      {"too wide at four fifths", 84, 20, 80},
   };
-  const form::Component& email = C("Label10");  // 31 pixels
+  const form::Component& email = C("Label10");
   for (const auto& c : cases) {
-    SCOPED_TRACE(c.face);
-    std::vector<int> asked;
-    const int stretch = caption_fit::CondensedStretch(email, 96, c.own, [&](int s) {
-      asked.push_back(s);
-      return s <= c.widest_fitting ? 31 : 32;
-    });
-    EXPECT_EQ(stretch, c.stretch);
-    EXPECT_EQ(asked, c.asked);  // the last asked is the one kept
+    for (const bool proportional : {false, true}) {
+      SCOPED_TRACE(std::string(c.face) + (proportional ? ", proportional" : ""));
+      std::set<int> asked;
+      const int stretch = caption_fit::CondensedStretch(email, 96, c.own, [&](int s) {
+        asked.insert(s);
+        if (proportional) return (31 * s + c.widest_fitting - 1) / c.widest_fitting;
+        return s <= c.widest_fitting ? 31 : 32;
+      });
+      EXPECT_EQ(stretch, c.stretch);
+      // Its own width, where it would fit in proportion, and those beside.
+      if (proportional) {
+        EXPECT_LE(asked.size(), 4u);
+      }
+    }
   }
   // Judged on the screen it is drawn on: 39 pixels at 120 dpi.
   EXPECT_EQ(caption_fit::CondensedStretch(email, 120, 100, [](int s) { return s <= 95 ? 39 : 40; }),
