@@ -4,10 +4,11 @@
 // themselves), so they are the measure. Written once, toolkit-free; a window
 // measures its captions in its own face and applies the answer.
 //
-// Two ways to fit, for the two ways a window can change its face: where it
-// can draw a face wider or narrower (a stretch), the face is matched to the
-// description's widths once and a caption still too wide is condensed on
-// its own; where it can only choose the height, all fonts are taken down
+// Two ways to fit. A window that draws its face wider or narrower (the Qt
+// window, by a stretch) matches the face to the description's widths once
+// and condenses a caption still too wide on its own. One that keeps the
+// face's own width and chooses only its height (the Windows window off
+// 96 dpi; at 96 dpi it draws in MS Sans Serif itself) takes all fonts down
 // together until every caption fits.
 #ifndef WINDOW_CAPTION_FIT_H_
 #define WINDOW_CAPTION_FIT_H_
