@@ -97,10 +97,10 @@ int MatchingStretch(int pixel_height, bool bold,
 
 int CondensedStretch(const form::Component& label, int dpi, int own,
                      const std::function<int(int stretch)>& caption_width) {
-  const int room = Scale(label.width, dpi, 96);
   const int at_own = caption_width(own);
-  if (at_own <= room || own <= kNarrowestStretch) return own;
-  const auto fits = [&](int stretch) { return caption_width(stretch) <= room; };
+  if (Fits(label, dpi, at_own) || own <= kNarrowestStretch) return own;
+  const auto fits = [&](int stretch) { return Fits(label, dpi, caption_width(stretch)); };
+  const int room = Scale(label.width, dpi, 96);
   // As with a face's match, the search starts where the caption would fit
   // if it shrank in proportion to its stretch.
   int stretch = std::clamp(Proportional(own, room, at_own), kNarrowestStretch, own - 1);
