@@ -16,12 +16,16 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <map>
 #include <string>
 #include <typeinfo>
+#include <utility>
 
 #include "passport/save_command.h"
 #include "qt/icon_name.h"
 #include "qt/text_input.h"
+#include "window/caption_fit.h"
+#include "window/form_description.h"
 #include "window/startup_show.h"
 
 #if !defined(_WIN32)
@@ -243,24 +247,18 @@ std::string PlatformPluginFolder() {
 }
 #endif
 
-}  // namespace
-
-QFont DescriptionFont(int pixel_size, bool bold) {
-  // Measured against the widths that the window's labels were drawn with,
-  // Liberation Sans, the stand-in here, matches MS Sans Serif's regular
-  // captions as it is, while its bold runs narrower than MS Sans Serif's:
-  // by a ninth at 11 pixels and by a seventh at 13.
-  int stretch = QFont::Unstretched;
-  if (bold) stretch = pixel_size >= 13 ? 114 : 111;
-  // The stand-in is asked for by name first: the widths above are its own,
-  // and looking for MS Sans Serif, which a Linux desktop never has, made the
-  // font database search its fallbacks at every start. Where it is missing,
-  // MS Sans Serif's other look-alikes stand in (see the substitutions).
+// MS Sans Serif's stand-in of |pixel_size| pixels at its own width.
+QFont StandInFont(int pixel_size, bool bold) {
+  // The stand-in is asked for by name first: the widths it is matched to
+  // are its own, and looking for MS Sans Serif, which a Linux desktop never
+  // has, made the font database search its fallbacks at every start. Where
+  // it is missing, MS Sans Serif's other look-alikes stand in (see the
+  // substitutions), matched alike.
   QFont font;
   font.setFamilies({QStringLiteral("Liberation Sans"), QStringLiteral("MS Sans Serif")});
   font.setPixelSize(pixel_size);
   font.setWeight(bold ? QFont::Bold : QFont::Normal);
-  font.setStretch(stretch);
+  font.setStretch(QFont::Unstretched);
   font.setStyle(QFont::StyleNormal);
   font.setUnderline(false);
   font.setStrikeOut(false);
@@ -270,6 +268,32 @@ QFont DescriptionFont(int pixel_size, bool bold) {
   // font; asking fontconfig for the fallback fonts at each first use of a
   // script cost a tenth of the start-up.
   font.setStyleStrategy(QFont::NoFontMerging);
+  return font;
+}
+
+}  // namespace
+
+QFont DescriptionFont(int pixel_size, bool bold) {
+  QFont font = StandInFont(pixel_size, bold);
+  // The stand-in drawn as wide as MS Sans Serif, whose captions the labels'
+  // widths are: Liberation Sans's bold runs narrower than MS Sans Serif's.
+  // Measured once for each height and weight: a face at each stretch tried
+  // costs the font engine a face of its own.
+  static std::map<std::pair<int, bool>, int> matched;
+  auto found = matched.find({pixel_size, bold});
+  if (found == matched.end()) {
+    const int stretch = caption_fit::MatchingStretch(
+        pixel_size, bold, [&font](const form::Component& label, int trial) {
+          font.setStretch(trial);
+          return QFontMetrics(font)
+              .boundingRect(0, 0, 2000, 2000, Qt::AlignLeft,
+                            QString::fromUtf16(label.caption.data(),
+                                               static_cast<qsizetype>(label.caption.size())))
+              .width();
+        });
+    found = matched.emplace(std::pair{pixel_size, bold}, stretch).first;
+  }
+  font.setStretch(found->second);
   return font;
 }
 

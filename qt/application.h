@@ -17,8 +17,9 @@
 #include "window/title.h"
 
 /// A font of the window's description: MS Sans Serif (or its stand-in) of
-/// |pixel_size| pixels, bold or regular, with every property set, so that
-/// no font of the desktop's theme fills in any of them.
+/// |pixel_size| pixels, bold or regular, as wide as the description's labels
+/// say MS Sans Serif is, with every property set, so that no font of the
+/// desktop's theme fills in any of them.
 QFont DescriptionFont(int pixel_size, bool bold);
 
 /// The window's font: MS Sans Serif (or its stand-in), 11 pixels high.

@@ -5,6 +5,8 @@
 #include <QLabel>
 #include <QStyle>
 
+#include "window/caption_fit.h"
+
 QSize OneLineSize(QLabel* label) {
   const QString text = label->text();
   // A label with a buddy shows its caption's '&' as an underline or not at
@@ -30,24 +32,24 @@ QSize OneLineSize(QLabel* label) {
   return {bounds.width() + extra_width, bounds.height() + extra_height};
 }
 
-void FitCaption(QLabel* label, int width) {
-  QSize size = OneLineSize(label);
-  if (!size.isValid()) {
+void FitCaption(QLabel* label, const form::Component& described) {
+  const QSize own_size = OneLineSize(label);
+  if (!own_size.isValid()) {
     label->adjustSize();
     return;
   }
-  // The narrowest the face is drawn: further condensed, a caption no longer
-  // reads as the window's font.
-  constexpr int kNarrowest = 80;
-  if (size.width() > width) {
-    QFont font = label->font();
-    const int own = font.stretch() > 0 ? font.stretch() : int{QFont::Unstretched};
-    for (int stretch = own - 1; stretch >= own * kNarrowest / 100; --stretch) {
-      font.setStretch(stretch);
-      label->setFont(font);
-      size = OneLineSize(label);
-      if (size.width() <= width) break;
-    }
-  }
-  label->resize(size);
+  QFont font = label->font();
+  const int own = font.stretch() > 0 ? font.stretch() : int{QFont::Unstretched};
+  // Qt lays text out in the description's pixels at every scale and draws
+  // it grown with every other length, so a caption that fits at 96 dpi
+  // fits on every screen.
+  const int stretch = caption_fit::CondensedStretch(described, 96, own, [&](int trial) {
+    if (trial == own) return own_size.width();
+    font.setStretch(trial);
+    label->setFont(font);
+    return OneLineSize(label).width();
+  });
+  font.setStretch(stretch);
+  label->setFont(font);
+  label->resize(stretch == own ? own_size : OneLineSize(label));
 }

@@ -4,6 +4,8 @@
 
 #include <QSize>
 
+#include "window/form_description.h"
+
 class QLabel;
 
 /// The size QLabel::sizeHint() gives |label| when it shows one line of plain
@@ -12,11 +14,10 @@ class QLabel;
 /// for a label of any other kind, which Qt is to size itself.
 QSize OneLineSize(QLabel* label);
 
-/// Sizes |label| to its caption of one line within |width| pixels, the width
-/// the window's description gives it: where the stand-in face runs wider,
-/// its font is condensed as little as makes the caption fit, down to four
-/// fifths of its width, so that the caption ends before the control the
-/// label stands beside. Any other label is sized by Qt.
-void FitCaption(QLabel* label, int width);
+/// Sizes |label|, the window's |described| label, to its caption of one
+/// line, condensed as the window's caption fit says where the stand-in face
+/// runs wider than the description's, so that the caption ends before the
+/// control the label stands beside. Any other label is sized by Qt.
+void FitCaption(QLabel* label, const form::Component& described);
 
 #endif  // QT_LABEL_SIZE_H_

@@ -5,10 +5,13 @@
 #include <QLineEdit>
 #include <QTest>
 #include <memory>
+#include <set>
+#include <string_view>
 
 #include "qt/application.h"
 #include "qt/label_size.h"
 #include "qt/test_support.h"
+#include "window/form_description.h"
 
 class LabelSizeTest : public QObject {
   Q_OBJECT
@@ -74,53 +77,97 @@ class LabelSizeTest : public QObject {
     QCOMPARE(OneLineSize(label), QSize());
   }
 
+  // The stand-in is drawn as wide as MS Sans Serif: more than half of the
+  // different captions of each height and weight fit their labels, and a
+  // step wider no more than half do. So Liberation Sans's bold comes out a
+  // ninth and a seventh wider, its regular as it is.
+  void fontsAsWideAsTheDescriptions_data() {
+    QTest::addColumn<int>("pixels");
+    QTest::addColumn<bool>("bold");
+    QTest::addColumn<int>("stretch");
+    QTest::newRow("regular, 11 pixels") << 11 << false << 100;
+    QTest::newRow("bold, 11 pixels") << 11 << true << 111;
+    QTest::newRow("bold, 13 pixels") << 13 << true << 114;
+  }
+  void fontsAsWideAsTheDescriptions() {
+    QFETCH(int, pixels);
+    QFETCH(bool, bold);
+    QFETCH(int, stretch);
+    const QFont font = DescriptionFont(pixels, bold);
+    QCOMPARE(QFontInfo(font).family(), QStringLiteral("Liberation Sans"));
+    QCOMPARE(font.stretch(), stretch);
+    QFont wider = font;
+    wider.setStretch(stretch + 1);
+    std::set<std::u16string_view> captions;
+    int fitting = 0, fitting_wider = 0;
+    for (const form::Component& c : form::Components()) {
+      if (c.kind != form::Kind::kLabel || c.caption.empty() ||
+          form::PixelHeight(c.font) != pixels || form::IsBold(c.font) != bold ||
+          !captions.insert(c.caption).second) {
+        continue;
+      }
+      // As wide as a label of that caption takes.
+      QLabel label(QString::fromUtf16(c.caption.data(), qsizetype(c.caption.size())));
+      label.setTextFormat(Qt::PlainText);
+      label.setFont(font);
+      if (label.sizeHint().width() <= c.width) ++fitting;
+      label.setFont(wider);
+      if (label.sizeHint().width() <= c.width) ++fitting_wider;
+    }
+    const int half = static_cast<int>(captions.size()) / 2;
+    QVERIFY2(fitting > half, qPrintable(QString::number(fitting)));
+    QVERIFY2(fitting_wider <= half, qPrintable(QString::number(fitting_wider)));
+  }
+
   // A caption wider in the stand-in face than the description's label is
   // condensed as little as makes it fit; one that fits keeps its face.
   void captionFitsItsDescribedWidth_data() {
-    QTest::addColumn<QString>("text");
-    QTest::addColumn<bool>("bold");
-    QTest::addColumn<int>("width");
+    QTest::addColumn<QString>("label");
     QTest::addColumn<bool>("condensed");
-    QTest::newRow("E-mail: before its box") << "E-mail:" << false << 31 << true;
-    QTest::newRow("fits as it is") << "Почтовый адрес:" << false << 200 << false;
-    QTest::newRow("a bold heading a little wide")
-        << "1.3. Краткое описание работы" << true << 210 << true;
+    QTest::newRow("E-mail: before its box") << "Label10" << true;
+    QTest::newRow("fits as it is") << "Label11" << false;
+    QTest::newRow("a bold heading a little wide") << "Label14" << true;
+    QTest::newRow("a bold heading that fits") << "Label4" << false;
   }
   void captionFitsItsDescribedWidth() {
-    QFETCH(QString, text);
-    QFETCH(bool, bold);
-    QFETCH(int, width);
+    QFETCH(QString, label);
     QFETCH(bool, condensed);
+    const form::Component& c = *form::Find(label.toStdString());
     QWidget window;
-    auto* label = new QLabel(text, &window);
-    label->setFont(DescriptionFont(bold ? 13 : 11, bold));
-    label->setTextFormat(Qt::PlainText);
-    const int own_stretch = label->font().stretch();
-    const int own_width = label->sizeHint().width();
-    FitCaption(label, width);
-    QCOMPARE(label->size(), label->sizeHint());
-    QVERIFY2(label->width() <= width, qPrintable(QString::number(label->width())));
-    const int stretch = label->font().stretch();
+    auto* shown =
+        new QLabel(QString::fromUtf16(c.caption.data(), qsizetype(c.caption.size())), &window);
+    shown->setFont(DescriptionFont(form::PixelHeight(c.font), form::IsBold(c.font)));
+    shown->setTextFormat(Qt::PlainText);
+    const int own_stretch = shown->font().stretch();
+    const int own_width = shown->sizeHint().width();
+    FitCaption(shown, c);
+    QCOMPARE(shown->size(), shown->sizeHint());
+    QVERIFY2(shown->width() <= c.width, qPrintable(QString::number(shown->width())));
+    const int stretch = shown->font().stretch();
     QCOMPARE(stretch < own_stretch, condensed);
-    QCOMPARE(label->width() < own_width, condensed);
+    QCOMPARE(shown->width() < own_width, condensed);
     if (condensed) {
       // One step wider would not fit.
-      QLabel wider(text, &window);
+      QLabel wider(shown->text(), &window);
       wider.setTextFormat(Qt::PlainText);
-      QFont font = label->font();
+      QFont font = shown->font();
       font.setStretch(stretch + 1);
       wider.setFont(font);
-      QVERIFY(wider.sizeHint().width() > width);
+      QVERIFY(wider.sizeHint().width() > c.width);
     }
   }
 
   void captionCondensedNoFurtherThanFourFifths() {
     QWidget window;
     window.setFont(DescriptionFont(11, false));
-    auto* label = new QLabel(QStringLiteral("Почтовый адрес:"), &window);
+    // «Почтовый адрес:» where the label is as narrow as «Имя:».
+    form::Component narrow = *form::Find("Label9");
+    narrow.width = 10;
+    auto* label = new QLabel(
+        QString::fromUtf16(narrow.caption.data(), qsizetype(narrow.caption.size())), &window);
     label->setTextFormat(Qt::PlainText);
     const int own = label->sizeHint().width();
-    FitCaption(label, 10);
+    FitCaption(label, narrow);
     QCOMPARE(label->font().stretch(), 80);
     QVERIFY(label->width() > 10 && label->width() < own);
   }

@@ -1,5 +1,5 @@
 // The window under whatever style the desktop sets (registered once for each
-// style Debian ships for Qt 6, and for a qt6ct dark palette): the page
+// style Debian ships for Qt 6, for a qt6ct dark palette, and at 125 %): the page
 // control's tab row and client area as a Windows page control has them,
 // every control inside its container, every caption whole, and the save
 // button's caption readable on its face as the style paints it.
@@ -42,23 +42,42 @@ int CaptionWidth(const QWidget* widget) {
   return 0;
 }
 
+// The control drawn in the screen's own pixels, |extra| pixels wider than
+// it is.
+QImage Drawn(QWidget* widget, int extra = 0) {
+  const QSize own = widget->size();
+  if (extra != 0) widget->resize(own.width() + extra, own.height());
+  const qreal ratio = widget->devicePixelRatioF();
+  QImage image(widget->size() * ratio, QImage::Format_ARGB32);
+  image.setDevicePixelRatio(ratio);
+  image.fill(Qt::transparent);
+  widget->render(&image, QPoint(), QRegion(), QWidget::DrawChildren);
+  widget->resize(own);
+  return image;
+}
+
 // Whether the control shows all it would show with room to spare: drawn 200
 // pixels wider, it draws nothing beyond its own width, and within that the
 // same as at its own size.
 bool ShowsWhole(QWidget* widget) {
-  const QSize own = widget->size();
-  QImage narrow(own, QImage::Format_ARGB32);
-  narrow.fill(Qt::transparent);
-  widget->render(&narrow, QPoint(), QRegion(), QWidget::DrawChildren);
-  widget->resize(own.width() + 200, own.height());
-  QImage wide(widget->size(), QImage::Format_ARGB32);
-  wide.fill(Qt::transparent);
-  widget->render(&wide, QPoint(), QRegion(), QWidget::DrawChildren);
-  widget->resize(own);
-  const QImage beyond = wide.copy(QRect(own.width(), 0, 200, own.height()));
+  const QImage narrow = Drawn(widget), wide = Drawn(widget, 200);
+  const QImage beyond =
+      wide.copy(QRect(narrow.width(), 0, wide.width() - narrow.width(), wide.height()));
   QImage nothing(beyond.size(), beyond.format());
   nothing.fill(Qt::transparent);
-  return beyond == nothing && wide.copy(QRect(QPoint(0, 0), own)) == narrow;
+  return beyond == nothing && wide.copy(QRect(QPoint(0, 0), narrow.size())) == narrow;
+}
+
+// The screen's pixels from a label's left edge to the right end of its
+// caption's ink.
+int InkWidth(QLabel* label) {
+  const QImage drawn = Drawn(label, 200);
+  for (int x = drawn.width() - 1; x >= 0; --x) {
+    for (int y = 0; y < drawn.height(); ++y) {
+      if (qAlpha(drawn.pixel(x, y)) != 0) return x + 1;
+    }
+  }
+  return 0;
 }
 
 // The room the style leaves the caption inside the control.
@@ -144,9 +163,22 @@ class StyleLayoutTest : public QObject {
                         .arg(widget->width())
                         .arg(widget->height());
         }
-        if ((qobject_cast<QRadioButton*>(widget) || qobject_cast<QCheckBox*>(widget)) &&
+        if ((qobject_cast<QRadioButton*>(widget) || qobject_cast<QCheckBox*>(widget) ||
+             qobject_cast<QLabel*>(widget)) &&
             !ShowsWhole(widget)) {
           faults << QStringLiteral("%1 shows less than its caption").arg(widget->objectName());
+        }
+        // On the screen as in the description, the caption's ink ends within
+        // the label's described width.
+        if (auto* label = qobject_cast<QLabel*>(widget); label != nullptr && !c.caption.empty()) {
+          const int ink = InkWidth(label);
+          const int described = qRound(c.width * label->devicePixelRatioF());
+          if (ink > described) {
+            faults << QStringLiteral("%1's caption ends %2 pixels past its described %3")
+                          .arg(widget->objectName())
+                          .arg(ink - described)
+                          .arg(described);
+          }
         }
         // A label lies beneath the controls of its container: its caption
         // must end before the box it names.

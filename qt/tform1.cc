@@ -21,6 +21,7 @@
 #include "qt/readable_caption.h"
 #include "qt/text_input.h"
 #include "qt/window_keys.h"
+#include "window/caption_fit.h"
 #include "window/form_description.h"
 #include "window/window_rules.h"
 
@@ -60,13 +61,15 @@ void UseDescriptionFonts(const FormControls& controls, QWidget* window) {
 }
 
 // Labels fit their captions, as the platform's labels size themselves, in
-// no more than the width the description gives them. Only
-// those that show are sized; a page's own are sized when it first shows.
-void FitLabels(QWidget* container, const QLabel* banner,
-               Qt::FindChildOptions options = Qt::FindChildrenRecursively) {
+// no more than the width the description gives them; the banner keeps its
+// picture's size. Only those that show are sized; a page's own are sized
+// when it first shows.
+void FitLabels(QWidget* container, Qt::FindChildOptions options = Qt::FindChildrenRecursively) {
   for (QLabel* label : container->findChildren<QLabel*>(options)) {
-    // The description's width, which uic gave it, is the most it may take.
-    if (label != banner) FitCaption(label, label->width());
+    const form::Component* described = form::Find(label->objectName().toStdString());
+    if (described != nullptr && caption_fit::Judged(*described)) {
+      FitCaption(label, *described);
+    }
   }
 }
 
@@ -142,13 +145,13 @@ TForm1::TForm1(QWidget* parent) try : QWidget(parent), ui_(std::make_unique<Ui::
   new OuterSize(this);
   KeepFocusInView(ui_->ScrollBox);
 
-  FitLabels(ui_->ClientArea, ui_->Image1, Qt::FindDirectChildrenOnly);
-  FitLabels(ui_->PageControl1->currentWidget(), ui_->Image1);
+  FitLabels(ui_->ClientArea, Qt::FindDirectChildrenOnly);
+  FitLabels(ui_->PageControl1->currentWidget());
   connect(ui_->PageControl1, &QTabWidget::currentChanged, this, [this](int index) {
     QWidget* page = ui_->PageControl1->widget(index);
     if (page->property(kLabelsFitted).toBool()) return;
     page->setProperty(kLabelsFitted, true);
-    FitLabels(page, ui_->Image1);
+    FitLabels(page);
   });
   ui_->PageControl1->currentWidget()->setProperty(kLabelsFitted, true);
   keys_ = new WindowKeys(*controls_, this);

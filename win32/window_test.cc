@@ -686,7 +686,9 @@ TEST_P(ScaleTest, EveryCaptionFitsItsControl) {
     ::GetWindowRect(window, &place);
     const LONG width = place.right - place.left, height = place.bottom - place.top;
     if (c.kind == Kind::kLabel) {
-      const LONG described = ::MulDiv(c.width, dpi, 96) + kLabelTolerance;
+      // To the pixel where the fonts were fitted to it; at 96 dpi, where
+      // the captions are MS Sans Serif's own, within the pixel held above.
+      const LONG described = ::MulDiv(c.width, dpi, 96) + (dpi == 96 ? kLabelTolerance : 0);
       if (width > described) note(c.name, "width", width, described);
     }
     if (c.kind == Kind::kRadioButton || c.kind == Kind::kCheckBox || c.kind == Kind::kButton) {
