@@ -97,6 +97,10 @@ const EntryRow kPinnedRows[] = {
     {"E-mail образовательного учреждения:", &P::schemail},
 };
 
+// Section 7, the one field that has no line: a line of its own would be a
+// change of the format, not a field added since.
+constexpr bool P::*kPinnedWithoutLine[] = {&P::rsub7};
+
 EntryRow Listed(const char* label, std::string P::*text) { return {label, text}; }
 EntryRow Listed(const char* label, bool P::*flag) { return {label, nullptr, flag}; }
 
@@ -122,9 +126,12 @@ std::vector<EntryRow> MakeEntryRows() {
     const auto pinned = std::find_if(rows.begin(), rows.end(), [&](const EntryRow& row) {
       return IsPinned(row) && SameField(row, field);
     });
+    const bool without_line =
+        std::find(std::begin(kPinnedWithoutLine), std::end(kPinnedWithoutLine), field.flag) !=
+        std::end(kPinnedWithoutLine);
     if (pinned != rows.end()) {
       after = static_cast<std::size_t>(pinned - rows.begin());
-    } else if (*field.label != '\0') {
+    } else if (!without_line && *field.label != '\0') {
       rows.insert(rows.begin() + static_cast<std::ptrdiff_t>(++after), field);
     }
   }

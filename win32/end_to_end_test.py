@@ -85,6 +85,7 @@ def expected_file():
         ("rsub4", "Раздел4:FALSE"),
         ("rsub5", "Раздел5:FALSE"),
         ("rsub6", "Раздел6:FALSE"),
+        ("rsub7", None),  # no line of its own
         ("addsub", "Дополнительный раздел:TRUE"),
         ("descr1", "Описание работы:" + "\r\n".join(DESCR1)),
         ("descr2", "Порядок знакомства:" + DESCR2),
@@ -120,7 +121,7 @@ def expected_file():
         ("schphone", "Телефон образовательного учреждения:" + SCH["schphone"]),
         ("schemail", "E-mail образовательного учреждения:" + SCH["schemail"]),
     ]
-    assert len(pinned) == 55
+    assert len([line for _, line in pinned if line is not None]) == 55
     lines = form_fields.file_lines(pinned, {})
     return "".join(line + "\r\n" for line in lines).encode("cp1251")
 

@@ -34,7 +34,8 @@ def listed_fields():
 
 def file_lines(pinned, values):
     """The passport file's lines: the |pinned| ones, pairs of a field's name
-    (None for the version line) and its whole line, in their order; and each
+    (None for the version line) and its whole line (None for a field that
+    has no line, whose line would change the format), in their order; and each
     field of the list that they lack (one added since), under the list's
     label with its value from |values| (typed nothing: empty, or FALSE),
     right after the pinned line of the nearest field before it in the list."""
@@ -50,7 +51,7 @@ def file_lines(pinned, values):
                 value = "TRUE" if value else "FALSE"
             after += 1
             lines.insert(after, (name, label + value))
-    return [line for _, line in lines]
+    return [line for _, line in lines if line is not None]
 
 
 def tab_stops(page, select="", hidden=""):
