@@ -39,7 +39,7 @@ using P = WorkPassport;
 // Every entry of the file as stored files have it, written out here from the
 // format alone, apart from the list the writer is made from: these lines
 // must come out byte for byte and in this order.
-const EntryRow kPinnedRows[] = {
+constexpr EntryRow kPinnedRows[] = {
     {"#v 1.0"},
     {"#Электронный паспорт работы ", &P::ID},
     {"Название работы:", &P::Title},
@@ -101,11 +101,12 @@ const EntryRow kPinnedRows[] = {
 // change of the format, not a field added since.
 constexpr bool P::*kPinnedWithoutLine[] = {&P::rsub7};
 
-EntryRow Listed(const char* label, std::string P::*text) { return {label, text}; }
-EntryRow Listed(const char* label, bool P::*flag) { return {label, nullptr, flag}; }
+constexpr EntryRow Listed(const char* label, std::string P::*text) { return {label, text}; }
+constexpr EntryRow Listed(const char* label, bool P::*flag) { return {label, nullptr, flag}; }
 
-// The fields as the list gives them, in its order.
-const EntryRow kListedRows[] = {
+// The fields as the list gives them, in its order; made before any test's
+// table, which may read the file's rows as the tests are registered.
+constexpr EntryRow kListedRows[] = {
 #define PASSPORT_FIELD(name, kind, label) Listed(label, &P::name),
 #include "passport/fields.def"
 #undef PASSPORT_FIELD
