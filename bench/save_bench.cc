@@ -230,12 +230,43 @@ constexpr Entry kLayout[] = {
 };
 static_assert(std::size(kLayout) == 55);
 
+// The layout above, and each field of the list that it lacks (one added
+// since, typed nothing) under the list's label, after the entry of the
+// nearest field before it in the list. Section 7 has no line of its own.
+std::vector<Entry> Layout() {
+  struct Listed {
+    const char* field;
+    passport::FieldKind kind;
+    const char* label;
+  };
+  static const Listed kListed[] = {
+#define PASSPORT_FIELD(name, kind, label) {#name, passport::FieldKind::kind, label},
+#include "passport/fields.def"
+#undef PASSPORT_FIELD
+  };
+  std::vector<Entry> layout(std::begin(kLayout), std::end(kLayout));
+  std::size_t after = 0;
+  for (const Listed& listed : kListed) {
+    const auto laid = std::find_if(layout.begin(), layout.end(), [&](const Entry& entry) {
+      return std::string_view(entry.field) == listed.field;
+    });
+    if (laid != layout.end()) {
+      after = static_cast<std::size_t>(laid - layout.begin());
+    } else if (std::string_view(listed.field) != "rsub7" && *listed.label != '\0') {
+      layout.insert(layout.begin() + static_cast<std::ptrdiff_t>(++after),
+                    {listed.label, listed.field, listed.kind == passport::FieldKind::kFlag});
+    }
+  }
+  return layout;
+}
+
 // The file that |input| must give; |large_bytes| stands for the text of
 // |large_field| when set (already Windows-1251, being large).
 std::string ExpectedFile(const Input& input, const std::string* large_bytes = nullptr,
                          const std::string& large_field = "descr1") {
   std::string file;
-  for (const Entry& entry : kLayout) {
+  static const std::vector<Entry> layout = Layout();
+  for (const Entry& entry : layout) {
     file += Cp1251(entry.label);
     const std::string field = entry.field;
     if (entry.flag) {

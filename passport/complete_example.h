@@ -1,7 +1,8 @@
 // The complete passport that the tests of the library and of both windows
 // use: every mandatory field of an individual work of section 3, written
-// once, with the page each control is on, so that a window's test can type
-// it in and every test expects the same record.
+// once, so that a window's test can type it in and every test expects the
+// same record. A field it leaves out (every optional one but a few) is
+// typed nothing and written empty.
 #ifndef PASSPORT_COMPLETE_EXAMPLE_H_
 #define PASSPORT_COMPLETE_EXAMPLE_H_
 
@@ -14,34 +15,33 @@ namespace passport {
 
 /// One value of the example: the text |utf8| of field |field|, a "\n" in it
 /// being a line break (the Enter key), or, where |utf8| is null, the flag
-/// set (a click on its control); the field's control is on page |page| from
-/// 0, or above the pages where it is -1.
+/// set (a click on its control). Where each control is, the window's
+/// description says.
 struct ExampleValue {
-  int page;
   const char* field;
   const char* utf8;
 };
 
 inline constexpr ExampleValue kCompleteExample[] = {
-    {-1, "ID", "550000"},
-    {0, "Title", "Солнечные часы"},
-    {0, "rsub3", nullptr},
-    {0, "descr1", "ab\nc"},
-    {0, "descr2", "Осмотреть модель"},
-    {0, "pubemail", "sun@example.org"},
-    {1, "rind", nullptr},
-    {1, "indf", "Иванов"},
-    {1, "indi", "Пётр"},
-    {2, "tchf", "Смирнова"},
-    {2, "tchi", "Анна"},
-    {2, "tcho", "Сергеевна"},
-    {2, "tchjob", "учитель"},
-    {2, "tchindex", "123456"},
-    {2, "tchaddress", "ул. Школьная, 1"},
-    {3, "schname", "Школа № 1"},
-    {3, "schdir", "Петров Иван Иванович"},
-    {3, "schindex", "123456"},
-    {3, "schaddress", "ул. Школьная, 1"},
+    {"ID", "550000"},
+    {"Title", "Солнечные часы"},
+    {"rsub3", nullptr},
+    {"descr1", "ab\nc"},
+    {"descr2", "Осмотреть модель"},
+    {"pubemail", "sun@example.org"},
+    {"rind", nullptr},
+    {"indf", "Иванов"},
+    {"indi", "Пётр"},
+    {"tchf", "Смирнова"},
+    {"tchi", "Анна"},
+    {"tcho", "Сергеевна"},
+    {"tchjob", "учитель"},
+    {"tchindex", "123456"},
+    {"tchaddress", "ул. Школьная, 1"},
+    {"schname", "Школа № 1"},
+    {"schdir", "Петров Иван Иванович"},
+    {"schindex", "123456"},
+    {"schaddress", "ул. Школьная, 1"},
 };
 
 /// The record of the example: its texts in Windows-1251, a line break as

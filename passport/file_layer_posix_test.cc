@@ -410,8 +410,10 @@ TEST_F(PosixFileTest, NewFileIsTheSaversAloneUntilItIsWhole) {
     }
     WatchingLayer layer;
     EXPECT_EQ(WriteAndCatch(Passport(), layer), std::nullopt);
-    EXPECT_EQ(layer.modes, std::vector<mode_t>(9, 0600));
-    EXPECT_EQ(layer.owners, std::vector<uid_t>(9, ::geteuid()));
+    // One look at each write, the file handed over in blocks of 128 bytes.
+    const std::size_t writes = (testing::MinimalFile().size() + 127) / 128;
+    EXPECT_EQ(layer.modes, std::vector<mode_t>(writes, 0600));
+    EXPECT_EQ(layer.owners, std::vector<uid_t>(writes, ::geteuid()));
     struct stat status {};
     ASSERT_EQ(::stat("550000.txt", &status), 0);
     EXPECT_EQ(status.st_mode & 07777, c.after);

@@ -254,7 +254,7 @@ INSTANTIATE_TEST_SUITE_P(
 // Each step failing in turn on the real file system: the earlier file stays
 // byte for byte, and the new one is gone.
 struct StepCase {
-  const char* name;
+  std::string name;
   InjectingLayer::Step step;
   int write;
   bool earlier;
@@ -284,33 +284,27 @@ TEST_P(FailedStepTest, LeavesTheDirectoryAsItWas) {
   }
 }
 
+// Each step of the save, every write of the minimal file among them.
 std::vector<StepCase> StepCases() {
   using Step = InjectingLayer::Step;
-  static const char* const kNames[2][13] = {
-      {"CreateOfNew", "Write1OfNew", "Write2OfNew", "Write3OfNew", "Write4OfNew", "Write5OfNew",
-       "Write6OfNew", "Write7OfNew", "Write8OfNew", "Write9OfNew", "FlushOfNew", "CloseOfNew",
-       "ReplaceOfNew"},
-      {"CreateOverEarlier", "Write1OverEarlier", "Write2OverEarlier", "Write3OverEarlier",
-       "Write4OverEarlier", "Write5OverEarlier", "Write6OverEarlier", "Write7OverEarlier",
-       "Write8OverEarlier", "Write9OverEarlier", "FlushOverEarlier", "CloseOverEarlier",
-       "ReplaceOverEarlier"}};
+  const int writes = static_cast<int>((testing::MinimalFile().size() + 127) / 128);
   std::vector<StepCase> cases;
-  for (int earlier = 0; earlier < 2; ++earlier) {
-    const char* const* names = kNames[earlier];
-    cases.push_back({names[0], Step::kCreate, 0, earlier == 1});
-    for (int write = 1; write <= 9; ++write) {
-      cases.push_back({names[write], Step::kWrite, write, earlier == 1});
+  for (const bool earlier : {false, true}) {
+    const std::string over = earlier ? "OverEarlier" : "OfNew";
+    cases.push_back({"Create" + over, Step::kCreate, 0, earlier});
+    for (int write = 1; write <= writes; ++write) {
+      cases.push_back({"Write" + std::to_string(write) + over, Step::kWrite, write, earlier});
     }
-    cases.push_back({names[10], Step::kFlush, 0, earlier == 1});
-    cases.push_back({names[11], Step::kClose, 0, earlier == 1});
-    cases.push_back({names[12], Step::kReplace, 0, earlier == 1});
+    cases.push_back({"Flush" + over, Step::kFlush, 0, earlier});
+    cases.push_back({"Close" + over, Step::kClose, 0, earlier});
+    cases.push_back({"Replace" + over, Step::kReplace, 0, earlier});
   }
   return cases;
 }
 
 INSTANTIATE_TEST_SUITE_P(Steps, FailedStepTest, ::testing::ValuesIn(StepCases()),
                          [](const ::testing::TestParamInfo<StepCase>& row) {
-                           return std::string(row.param.name);
+                           return row.param.name;
                          });
 
 class SystemFileNameTest : public RealFileTest {};

@@ -342,7 +342,7 @@ TEST_F(Win32LayerTest, ReplacedFileKeepsItsAccessAttributesAndCreationTime) {
       WorkPassport p;
       p.ID = "550000";
       EXPECT_EQ(testing::WriteAndCatch(p, SystemFileLayer()), std::nullopt);
-      EXPECT_EQ(ReadFile("550000.txt").size(), 1135u);
+      EXPECT_EQ(ReadFile("550000.txt"), testing::MinimalFile());
       EXPECT_EQ(c.read("550000.txt"), earlier);
       EXPECT_EQ(testing::DirectoryNames("."),
                 (std::vector<std::string>{"550000.txt", "other.txt"}));
@@ -401,7 +401,7 @@ TEST_F(Win32LayerTest, WhereTheSystemCannotReplaceTheMoveStillSaves) {
     p.ID = "550000";
     EXPECT_EQ(testing::WriteAndCatch(p, *layer), std::nullopt);
     EXPECT_EQ(replace_calls, 1);
-    EXPECT_EQ(ReadFile("550000.txt").size(), 1135u);
+    EXPECT_EQ(ReadFile("550000.txt"), testing::MinimalFile());
     EXPECT_EQ(testing::DirectoryNames("."), std::vector<std::string>{"550000.txt"});
     ASSERT_TRUE(::DeleteFileA("550000.txt"));
     // A new passport has nothing to keep and goes straight to its name.

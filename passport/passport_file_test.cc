@@ -104,26 +104,31 @@ class FakeLayer : public FileLayer {
   std::vector<std::string> calls;
 };
 
-TEST(PassportFileTest, MinimalPassportLeavesInNineWritesAndThenTakesItsName) {
+// The writes of a file of |size| bytes: blocks of 128, then the rest.
+std::vector<std::string> Writes(std::size_t size) {
+  std::vector<std::string> writes;
+  for (std::size_t at = 0; at < size; at += 128) {
+    writes.push_back("write " + std::to_string(std::min<std::size_t>(128, size - at)));
+  }
+  return writes;
+}
+
+TEST(PassportFileTest, MinimalPassportLeavesInBlocksAndThenTakesItsName) {
   FakeLayer layer;
   WritePassportFile(MinimalPassport(), layer);
   const std::string expected = MinimalFile();
-  ASSERT_EQ(expected.size(), 1135u);
+  // The pinned entries alone come to 1135 bytes: eight blocks and 111.
+  std::size_t pinned = 0;
+  const std::vector<std::string> lines = LinesByRows(MinimalPassport());
+  for (std::size_t entry = 0; entry < lines.size(); ++entry) {
+    if (testing::IsPinned(EntryRows()[entry])) pinned += lines[entry].size() + 2;
+  }
+  ASSERT_EQ(pinned, 1135u);
   EXPECT_EQ(expected.substr(0, 8), "\x23\x76\x20\x31\x2E\x30\x0D\x0A");
   EXPECT_EQ(layer.content, expected);
-  const std::vector<std::string> calls = {"create 550000.txt",
-                                          "write 128",
-                                          "write 128",
-                                          "write 128",
-                                          "write 128",
-                                          "write 128",
-                                          "write 128",
-                                          "write 128",
-                                          "write 128",
-                                          "write 111",
-                                          "flush",
-                                          "close",
-                                          "replace 550000.txt~new 550000.txt"};
+  std::vector<std::string> calls = {"create 550000.txt"};
+  for (const std::string& write : Writes(expected.size())) calls.push_back(write);
+  calls.insert(calls.end(), {"flush", "close", "replace 550000.txt~new 550000.txt"});
   EXPECT_EQ(layer.calls, calls);
   const std::map<std::string, std::string> files = {{"550000.txt", expected}};
   EXPECT_EQ(layer.files, files);
@@ -222,11 +227,12 @@ TEST(PassportFileTest, LongValueLeavesInFullBlocks) {
   p.coldescr = std::string(1000, 'z');
   FakeLayer layer;
   WritePassportFile(p, layer);
-  ASSERT_EQ(layer.content.size(), 2135u);
-  // create, 16 full blocks, the rest, flush, close, replace.
-  ASSERT_EQ(layer.calls.size(), 21u);
-  for (std::size_t i = 1; i <= 16; ++i) EXPECT_EQ(layer.calls[i], "write 128");
-  EXPECT_EQ(layer.calls[17], "write 87");
+  const std::size_t size = MinimalFile().size() + 1000;
+  ASSERT_EQ(layer.content.size(), size);
+  // create, the full blocks, the rest, flush, close, replace.
+  const std::vector<std::string> writes = Writes(size);
+  ASSERT_EQ(layer.calls.size(), writes.size() + 4);
+  EXPECT_EQ(std::vector<std::string>(layer.calls.begin() + 1, layer.calls.end() - 3), writes);
 }
 
 // A failure at any step leaves the directory exactly as it was: the earlier
@@ -239,20 +245,21 @@ TEST(PassportFileTest, FailureAtEachStepLeavesTheDirectoryAsItWas) {
     int write = 0;
     std::vector<std::string> tail;  // The last calls.
   };
+  const std::vector<std::string> writes = Writes(MinimalFile().size());
   std::vector<Case> cases = {
       {"create", Step::kCreate, 0, {"create 550000.txt"}},
-      {"flush", Step::kFlush, 0, {"write 111", "flush", "close", "remove 550000.txt~new"}},
+      {"flush", Step::kFlush, 0, {writes.back(), "flush", "close", "remove 550000.txt~new"}},
       {"close", Step::kClose, 0, {"flush", "close", "remove 550000.txt~new"}},
       {"replace",
        Step::kReplace,
        0,
        {"close", "replace 550000.txt~new 550000.txt", "remove 550000.txt~new"}},
   };
-  for (int write = 1; write <= 9; ++write) {
+  for (int write = 1; write <= static_cast<int>(writes.size()); ++write) {
     cases.push_back({"write " + std::to_string(write),
                      Step::kWrite,
                      write,
-                     {write == 9 ? "write 111" : "write 128", "close", "remove 550000.txt~new"}});
+                     {writes[write - 1], "close", "remove 550000.txt~new"}});
   }
   const std::optional<std::string> earlier_files[] = {std::nullopt, "earlier\r\n"};
   for (const std::optional<std::string>& earlier : earlier_files) {

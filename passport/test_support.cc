@@ -36,9 +36,10 @@ namespace {
 
 using P = WorkPassport;
 
-// Every entry of the file, written out here from the format alone, apart
-// from the writer's own list.
-const EntryRow kEntryRows[] = {
+// Every entry of the file as stored files have it, written out here from the
+// format alone, apart from the list the writer is made from: these lines
+// must come out byte for byte and in this order.
+constexpr EntryRow kPinnedRows[] = {
     {"#v 1.0"},
     {"#Электронный паспорт работы ", &P::ID},
     {"Название работы:", &P::Title},
@@ -96,13 +97,63 @@ const EntryRow kEntryRows[] = {
     {"E-mail образовательного учреждения:", &P::schemail},
 };
 
+// Section 7, the one field that has no line: a line of its own would be a
+// change of the format, not a field added since.
+constexpr bool P::*kPinnedWithoutLine[] = {&P::rsub7};
+
+constexpr EntryRow Listed(const char* label, std::string P::*text) { return {label, text}; }
+constexpr EntryRow Listed(const char* label, bool P::*flag) { return {label, nullptr, flag}; }
+
+// The fields as the list gives them, in its order; made before any test's
+// table, which may read the file's rows as the tests are registered.
+constexpr EntryRow kListedRows[] = {
+#define PASSPORT_FIELD(name, kind, label) Listed(label, &P::name),
+#include "passport/fields.def"
+#undef PASSPORT_FIELD
+};
+
+bool SameField(const EntryRow& a, const EntryRow& b) {
+  return a.text == b.text && a.flag == b.flag;
+}
+
+// The pinned entries in their order, and each field of the list that the
+// pin lacks (one added since) under the label the list gives it, right
+// after the pinned entry of the nearest field before it in the list: a new
+// field is held to its place, and moves none of the pinned lines.
+std::vector<EntryRow> MakeEntryRows() {
+  std::vector<EntryRow> rows(std::begin(kPinnedRows), std::end(kPinnedRows));
+  std::size_t after = 0;  // The version line.
+  for (const EntryRow& field : kListedRows) {
+    const auto pinned = std::find_if(rows.begin(), rows.end(), [&](const EntryRow& row) {
+      return IsPinned(row) && SameField(row, field);
+    });
+    const bool without_line =
+        std::find(std::begin(kPinnedWithoutLine), std::end(kPinnedWithoutLine), field.flag) !=
+        std::end(kPinnedWithoutLine);
+    if (pinned != rows.end()) {
+      after = static_cast<std::size_t>(pinned - rows.begin());
+    } else if (!without_line && *field.label != '\0') {
+      rows.insert(rows.begin() + static_cast<std::ptrdiff_t>(++after), field);
+    }
+  }
+  return rows;
+}
+
 }  // namespace
 
-std::span<const EntryRow> EntryRows() { return kEntryRows; }
+bool IsPinned(const EntryRow& row) {
+  return std::any_of(std::begin(kPinnedRows), std::end(kPinnedRows),
+                     [&](const EntryRow& pinned) { return SameField(pinned, row); });
+}
+
+std::span<const EntryRow> EntryRows() {
+  static const std::vector<EntryRow> rows = MakeEntryRows();
+  return rows;
+}
 
 std::vector<std::string> LinesByRows(const WorkPassport& p) {
   std::vector<std::string> lines;
-  for (const EntryRow& row : kEntryRows) {
+  for (const EntryRow& row : EntryRows()) {
     std::string line = W(row.label);
     if (row.text != nullptr) line += p.*row.text;
     if (row.flag != nullptr) line += p.*row.flag ? "TRUE" : "FALSE";

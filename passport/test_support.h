@@ -31,9 +31,13 @@ struct EntryRow {
   bool WorkPassport::*flag = nullptr;
 };
 
-/// Every entry of the file in its order, written out from the format alone,
-/// apart from the writer's own list.
+/// Every entry of the file in its order: those of the format written out
+/// apart from the writer's list (the pin), and a field of the list that the
+/// pin lacks at the list's place, under the list's label.
 std::span<const EntryRow> EntryRows();
+
+/// Whether |row| is one of the pinned entries, not a field added since.
+bool IsPinned(const EntryRow& row);
 
 /// The file's lines for |p| by those rows, each without its CR LF.
 std::vector<std::string> LinesByRows(const WorkPassport& p);

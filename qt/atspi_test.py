@@ -17,6 +17,9 @@ import time
 import pyatspi
 from gi.repository import GLib
 
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.realpath(__file__)), "..", "window"))
+import form_fields  # noqa: E402
+
 FAILURES = []
 
 
@@ -177,64 +180,68 @@ FILLED = {
         "Телефон учреждения (с кодом населённого пункта)": "(495) 123-45-67",
     },
 }
-EXPECTED_FILE_LINES = [
-    "#v 1.0",
-    "#Электронный паспорт работы 550000",
-    "Название работы:Солнечные часы",
-    "Раздел1:FALSE",
-    "Раздел2:FALSE",
-    "Раздел3:FALSE",
-    "Раздел4:FALSE",
-    "Раздел5:TRUE",
-    "Раздел6:FALSE",
-    "Дополнительный раздел:TRUE",
-    "Описание работы:Модель из фанеры.",
-    "Показывает время.",
-    "Порядок знакомства:Осмотреть модель",
-    "Требования:нет",
-    "Контактный адрес:",
-    "Контактный e-mail:sun@example.org",
-    "Контактный телефон:",
-    "Индивидуальная:FALSE",
-    "Коллективная:TRUE",
-    "Фамилия автора:Сидоров",
-    "Имя автора:",
-    "Класс автора:",
-    "Название коллектива:Кружок «Гномон»",
-    "Описание коллектива:Юные физики",
-    "Фамилия автора 1:Иванов",
-    "Имя автора 1:Пётр",
-    "Класс автора 1:7",
-    "Фамилия автора 2:",
-    "Имя автора 2:Андрей",
-    "Класс автора 2:",
-    "Фамилия автора 3:",
-    "Имя автора 3:",
-    "Класс автора 3:",
-    "Фамилия автора 4:",
-    "Имя автора 4:",
-    "Класс автора 4:",
-    "Фамилия автора 5:",
-    "Имя автора 5:",
-    "Класс автора 5:",
-    "Фамилия автора 6:Ёлкина",
-    "Имя автора 6:",
-    "Класс автора 6:",
-    "Фамилия педагога:Смирнова",
-    "Имя педагога:Анна",
-    "Отчество педагога:Сергеевна",
-    "Должность педагога:учитель физики",
-    "Почтовый индекс педагога:123456",
-    "Почтовый адрес педагога:ул. Школьная, 1",
-    "Телефон педагога:",
-    "E-mail педагога:anna@example.org",
-    "Название образовательного учреждения:Школа № 1",
-    "Фамилия, имя, отчество директора:Петров Иван Иванович",
-    "Почтовый индекс образовательного учреждения:123456",
-    "Почтовый адрес образовательного учреждения:ул. Школьная, 1",
-    "Телефон образовательного учреждения:(495) 123-45-67",
-    "E-mail образовательного учреждения:",
+# The file: the lines it has always had, each after its field's name; a field
+# added since, which nothing is put into, is written empty at its place in
+# passport/fields.def.
+PINNED_FILE_LINES = [
+    (None, "#v 1.0"),
+    ("ID", "#Электронный паспорт работы 550000"),
+    ("Title", "Название работы:Солнечные часы"),
+    ("rsub1", "Раздел1:FALSE"),
+    ("rsub2", "Раздел2:FALSE"),
+    ("rsub3", "Раздел3:FALSE"),
+    ("rsub4", "Раздел4:FALSE"),
+    ("rsub5", "Раздел5:TRUE"),
+    ("rsub6", "Раздел6:FALSE"),
+    ("rsub7", None),  # no line of its own
+    ("addsub", "Дополнительный раздел:TRUE"),
+    ("descr1", "Описание работы:Модель из фанеры.\r\nПоказывает время."),
+    ("descr2", "Порядок знакомства:Осмотреть модель"),
+    ("techno", "Требования:нет"),
+    ("pubaddress", "Контактный адрес:"),
+    ("pubemail", "Контактный e-mail:sun@example.org"),
+    ("pubphone", "Контактный телефон:"),
+    ("rind", "Индивидуальная:FALSE"),
+    ("rcol", "Коллективная:TRUE"),
+    ("indf", "Фамилия автора:Сидоров"),
+    ("indi", "Имя автора:"),
+    ("indc", "Класс автора:"),
+    ("colname", "Название коллектива:Кружок «Гномон»"),
+    ("coldescr", "Описание коллектива:Юные физики"),
+    ("c1f", "Фамилия автора 1:Иванов"),
+    ("c1i", "Имя автора 1:Пётр"),
+    ("c1c", "Класс автора 1:7"),
+    ("c2f", "Фамилия автора 2:"),
+    ("c2i", "Имя автора 2:Андрей"),
+    ("c2c", "Класс автора 2:"),
+    ("c3f", "Фамилия автора 3:"),
+    ("c3i", "Имя автора 3:"),
+    ("c3c", "Класс автора 3:"),
+    ("c4f", "Фамилия автора 4:"),
+    ("c4i", "Имя автора 4:"),
+    ("c4c", "Класс автора 4:"),
+    ("c5f", "Фамилия автора 5:"),
+    ("c5i", "Имя автора 5:"),
+    ("c5c", "Класс автора 5:"),
+    ("c6f", "Фамилия автора 6:Ёлкина"),
+    ("c6i", "Имя автора 6:"),
+    ("c6c", "Класс автора 6:"),
+    ("tchf", "Фамилия педагога:Смирнова"),
+    ("tchi", "Имя педагога:Анна"),
+    ("tcho", "Отчество педагога:Сергеевна"),
+    ("tchjob", "Должность педагога:учитель физики"),
+    ("tchindex", "Почтовый индекс педагога:123456"),
+    ("tchaddress", "Почтовый адрес педагога:ул. Школьная, 1"),
+    ("tchphone", "Телефон педагога:"),
+    ("tchemail", "E-mail педагога:anna@example.org"),
+    ("schname", "Название образовательного учреждения:Школа № 1"),
+    ("schdir", "Фамилия, имя, отчество директора:Петров Иван Иванович"),
+    ("schindex", "Почтовый индекс образовательного учреждения:123456"),
+    ("schaddress", "Почтовый адрес образовательного учреждения:ул. Школьная, 1"),
+    ("schphone", "Телефон образовательного учреждения:(495) 123-45-67"),
+    ("schemail", "E-mail образовательного учреждения:"),
 ]
+EXPECTED_FILE_LINES = form_fields.file_lines(PINNED_FILE_LINES, {})
 EMPTY_PASSPORT_MESSAGES = [
     "Не указан индентификатор работы",
     "Не задано название работы",
@@ -319,8 +326,11 @@ def check_tree(app, window):
         check(tab.description == TAB_DESCRIPTIONS.get(tab_name),
               "tab %r is described as %r" % (tab_name, tab.description))
     inputs = 1  # the identifier, checked below
-    for page_name, boxes in BOXES.items():
+    described = form_fields.boxes()
+    for index, (page_name, boxes) in enumerate(BOXES.items()):
         page = all_pages[page_name][1]
+        # A box added since is held to the description's name and label.
+        boxes = boxes + [box for box in described[index] if box[0] not in dict(boxes)]
         for name, label in boxes:
             box = box_in(page, name)
             if box is None:
@@ -355,7 +365,8 @@ def check_tree(app, window):
     inputs += len(check_boxes)
     check([o.description for o in check_boxes] == [CHECK_BOX_DESCRIPTION],
           "the check box is described as %s" % [o.description for o in check_boxes])
-    check(inputs == 55, "%d of the 55 inputs reached" % inputs)
+    fields = len(form_fields.listed_fields())
+    check(inputs == fields, "%d of the %d inputs reached" % (inputs, fields))
     for panel in ("2.2. Информация об авторе индивидуальной работы", "2.3. Информация о коллективе авторов"):
         check(any(role(o) == "panel" and o.name == panel for o in descendants(window)),
               "no panel named %r" % panel)

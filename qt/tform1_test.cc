@@ -24,6 +24,7 @@
 #include <memory>
 #include <string_view>
 
+#include "passport/complete_example.h"
 #include "passport/passport.h"
 #include "qt/edit_box.h"
 #include "qt/memo_edit.h"
@@ -291,87 +292,73 @@ class TForm1Test : public QObject {
   }
 
   // A whole passport, page 2 included, filled in and saved with keys alone.
+  // The whole example typed by the keyboard alone: from the page control,
+  // Tab through each page's stops to the identifier, typing the example's
+  // text into each box it fills and nothing into the rest, Down to the
+  // example's button of a group and Space on it; Right on the row of tabs
+  // turns to the next page.
   void passportByKeyboardAlone() {
     ScratchDir dir;
     BoxRecorder recorder;
-    const auto at = [this](const char* name) {
-      const bool there = FocusName() == name;
-      if (!there) qWarning("focus on %s, not %s", qPrintable(FocusName()), name);
-      return there;
-    };
     const auto type = [](const QString& text) {
       QWidget* focus = QApplication::focusWidget();
       for (const QChar c : text) {
         QTest::sendKeyEvent(QTest::Click, focus, Qt::Key_unknown, QString(c), Qt::NoModifier);
       }
     };
-    const auto tab = [this] { Press(Qt::Key_Tab); };
+    const auto example = [](const QString& name) -> const passport::ExampleValue* {
+      for (const passport::ExampleValue& value : passport::kCompleteExample) {
+        if (name == QLatin1String(value.field)) return &value;
+      }
+      return nullptr;
+    };
+    const auto type_example = [&](const passport::ExampleValue& value) {
+      const QStringList lines = QString::fromUtf8(value.utf8).split('\n');
+      for (qsizetype i = 0; i < lines.size(); ++i) {
+        if (i > 0) Press(Qt::Key_Return);
+        type(lines[i]);
+      }
+    };
     QTRY_COMPARE(FocusName(), QString("PageControl1"));
-    tab();
-    QVERIFY(at("Title"));
-    type("Солнечные часы");
-    tab();
-    QVERIFY(at("descr1"));
-    type("ab");
-    Press(Qt::Key_Return);
-    type("c");
-    tab();
-    QVERIFY(at("descr2"));
-    type("Осмотреть модель");
-    for (int i = 0; i < 3; ++i) tab();
-    QVERIFY(at("pubemail"));
-    type("sun@example.org");
-    tab();
-    tab();
-    QVERIFY(at("rsub1"));
-    Press(Qt::Key_Down);
-    Press(Qt::Key_Down);
-    QVERIFY(at("rsub3"));
-    tab();
-    QVERIFY(at("addsub"));
-    tab();
-    QVERIFY(at("ID"));
-    type("550000");
-    tab();
-    tab();
-    QVERIFY(at("PageControl1"));
-    Press(Qt::Key_Right);
-    QCOMPARE(Pages()->currentIndex(), 1);
-    tab();
-    QVERIFY(at("rind"));
-    Press(Qt::Key_Space);
-    tab();
-    QVERIFY(at("indf"));
-    type("Иванов");
-    tab();
-    type("Пётр");
-    // Ctrl+Tab shows the next page and takes the focus to its first box.
-    Press(Qt::Key_Tab, Qt::ControlModifier);
-    QCOMPARE(Pages()->currentIndex(), 2);
-    QVERIFY(at("tchindex"));
-    type("123456");
-    for (const char* text :
-         {"Смирнова", "Анна", "Сергеевна", "ул. Школьная, 1", "", "", "учитель"}) {
-      tab();
-      type(text);
+    for (int page = 0; page < Pages()->count(); ++page) {
+      if (page > 0) Press(Qt::Key_Right);
+      QCOMPARE(Pages()->currentIndex(), page);
+      for (int stops = 0;; ++stops) {
+        QVERIFY2(stops < 60, "Tab does not come to the identifier");
+        Press(Qt::Key_Tab);
+        const QString name = FocusName();
+        if (name == "ID") break;
+        QWidget* focus = QApplication::focusWidget();
+        if (qobject_cast<QRadioButton*>(focus) != nullptr) {
+          const auto* chosen = static_cast<const passport::ExampleValue*>(nullptr);
+          for (QRadioButton* radio : focus->parentWidget()->findChildren<QRadioButton*>()) {
+            const passport::ExampleValue* value = example(radio->objectName());
+            if (value != nullptr && radio->parentWidget() == focus->parentWidget()) chosen = value;
+          }
+          if (chosen == nullptr) continue;
+          for (int i = 0; i < 10 && FocusName() != QLatin1String(chosen->field); ++i) {
+            Press(Qt::Key_Down);
+          }
+          QCOMPARE(FocusName(), QString(chosen->field));
+          Press(Qt::Key_Space);
+          continue;
+        }
+        const passport::ExampleValue* value = example(name);
+        if (value == nullptr) continue;
+        if (value->utf8 == nullptr) {
+          Press(Qt::Key_Space);
+        } else {
+          type_example(*value);
+        }
+      }
+      if (page == 0) type_example(*example("ID"));
+      Press(Qt::Key_Tab);
+      QCOMPARE(FocusName(), QString("Button1"));
+      if (page + 1 < Pages()->count()) {
+        Press(Qt::Key_Tab);
+        QCOMPARE(FocusName(), QString("PageControl1"));
+      }
     }
-    QVERIFY(at("tchjob"));
-    tab();
-    tab();
-    tab();
-    QVERIFY(at("PageControl1"));
-    Press(Qt::Key_Right);
-    QCOMPARE(Pages()->currentIndex(), 3);
-    for (const char* text : {"Школа № 1", "Петров Иван Иванович", "123456", "ул. Школьная, 1"}) {
-      tab();
-      type(text);
-    }
-    tab();
-    tab();
-    tab();
-    QVERIFY(at("ID"));
-    tab();
-    QVERIFY(at("Button1"));
     Press(Qt::Key_Space);
     QCOMPARE(recorder.boxes.size(), size_t{1});
     QCOMPARE(recorder.boxes[0].text,

@@ -23,6 +23,9 @@ import sys
 import tempfile
 import time
 
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.realpath(__file__)), "..", "window"))
+import form_fields  # noqa: E402
+
 # Wine loses non-ASCII keys typed faster than one per 100 ms.
 CYRILLIC_DELAY_MS = 120
 KEY_DELAY_MS = 60
@@ -69,52 +72,57 @@ BUTTON_ROW_PIXELS = 45
 
 
 def expected_file():
-    """The passport file as the format lays it out, written here by hand."""
-    lines = [
-        "#v 1.0",
-        "#Электронный паспорт работы " + ID,
-        "Название работы:" + TITLE,
-        "Раздел1:FALSE",
-        "Раздел2:FALSE",
-        "Раздел3:TRUE",
-        "Раздел4:FALSE",
-        "Раздел5:FALSE",
-        "Раздел6:FALSE",
-        "Дополнительный раздел:TRUE",
-        "Описание работы:" + "\r\n".join(DESCR1),
-        "Порядок знакомства:" + DESCR2,
-        "Требования:" + TECHNO,
-        "Контактный адрес:" + PUBADDRESS,
-        "Контактный e-mail:" + PUBEMAIL,
-        "Контактный телефон:" + PUBPHONE,
-        "Индивидуальная:TRUE",
-        "Коллективная:FALSE",
-        "Фамилия автора:" + INDF,
-        "Имя автора:" + INDI,
-        "Класс автора:" + INDC,
-        "Название коллектива:",
-        "Описание коллектива:",
+    """The passport file as the format lays it out, written here by hand; a
+    field added since, which the user types nothing into, is written empty
+    at its place in passport/fields.def."""
+    pinned = [
+        (None, "#v 1.0"),
+        ("ID", "#Электронный паспорт работы " + ID),
+        ("Title", "Название работы:" + TITLE),
+        ("rsub1", "Раздел1:FALSE"),
+        ("rsub2", "Раздел2:FALSE"),
+        ("rsub3", "Раздел3:TRUE"),
+        ("rsub4", "Раздел4:FALSE"),
+        ("rsub5", "Раздел5:FALSE"),
+        ("rsub6", "Раздел6:FALSE"),
+        ("rsub7", None),  # no line of its own
+        ("addsub", "Дополнительный раздел:TRUE"),
+        ("descr1", "Описание работы:" + "\r\n".join(DESCR1)),
+        ("descr2", "Порядок знакомства:" + DESCR2),
+        ("techno", "Требования:" + TECHNO),
+        ("pubaddress", "Контактный адрес:" + PUBADDRESS),
+        ("pubemail", "Контактный e-mail:" + PUBEMAIL),
+        ("pubphone", "Контактный телефон:" + PUBPHONE),
+        ("rind", "Индивидуальная:TRUE"),
+        ("rcol", "Коллективная:FALSE"),
+        ("indf", "Фамилия автора:" + INDF),
+        ("indi", "Имя автора:" + INDI),
+        ("indc", "Класс автора:" + INDC),
+        ("colname", "Название коллектива:"),
+        ("coldescr", "Описание коллектива:"),
     ]
     for member in range(1, 7):
-        lines += [f"Фамилия автора {member}:", f"Имя автора {member}:",
-                  f"Класс автора {member}:"]
-    lines += [
-        "Фамилия педагога:" + TCH["tchf"],
-        "Имя педагога:" + TCH["tchi"],
-        "Отчество педагога:" + TCH["tcho"],
-        "Должность педагога:" + TCH["tchjob"],
-        "Почтовый индекс педагога:" + TCH["tchindex"],
-        "Почтовый адрес педагога:" + TCH["tchaddress"],
-        "Телефон педагога:" + TCH["tchphone"],
-        "E-mail педагога:" + TCH["tchemail"],
-        "Название образовательного учреждения:" + SCH["schname"],
-        "Фамилия, имя, отчество директора:" + SCH["schdir"],
-        "Почтовый индекс образовательного учреждения:" + SCH["schindex"],
-        "Почтовый адрес образовательного учреждения:" + SCH["schaddress"],
-        "Телефон образовательного учреждения:" + SCH["schphone"],
-        "E-mail образовательного учреждения:" + SCH["schemail"],
+        pinned += [(f"c{member}f", f"Фамилия автора {member}:"),
+                   (f"c{member}i", f"Имя автора {member}:"),
+                   (f"c{member}c", f"Класс автора {member}:")]
+    pinned += [
+        ("tchf", "Фамилия педагога:" + TCH["tchf"]),
+        ("tchi", "Имя педагога:" + TCH["tchi"]),
+        ("tcho", "Отчество педагога:" + TCH["tcho"]),
+        ("tchjob", "Должность педагога:" + TCH["tchjob"]),
+        ("tchindex", "Почтовый индекс педагога:" + TCH["tchindex"]),
+        ("tchaddress", "Почтовый адрес педагога:" + TCH["tchaddress"]),
+        ("tchphone", "Телефон педагога:" + TCH["tchphone"]),
+        ("tchemail", "E-mail педагога:" + TCH["tchemail"]),
+        ("schname", "Название образовательного учреждения:" + SCH["schname"]),
+        ("schdir", "Фамилия, имя, отчество директора:" + SCH["schdir"]),
+        ("schindex", "Почтовый индекс образовательного учреждения:" + SCH["schindex"]),
+        ("schaddress", "Почтовый адрес образовательного учреждения:" + SCH["schaddress"]),
+        ("schphone", "Телефон образовательного учреждения:" + SCH["schphone"]),
+        ("schemail", "E-mail образовательного учреждения:" + SCH["schemail"]),
     ]
-    assert len(lines) == 55
+    assert len([line for _, line in pinned if line is not None]) == 55
+    lines = form_fields.file_lines(pinned, {})
     return "".join(line + "\r\n" for line in lines).encode("cp1251")
 
 
@@ -220,54 +228,59 @@ def save_empty(keys, shots, env):
     keys.tab()
 
 
+# What the user types into each box, line by line; a box not named here is
+# passed over by Tab with nothing typed.
+TYPED = dict({
+    "Title": [TITLE], "descr1": DESCR1, "descr2": [DESCR2], "techno": [TECHNO],
+    "pubaddress": [PUBADDRESS], "pubemail": [PUBEMAIL], "pubphone": [PUBPHONE],
+    "indf": [INDF], "indi": [INDI], "indc": [INDC],
+}, **{name: [text] for name, text in list(TCH.items()) + list(SCH.items())})
+# A group's stop, the button chosen there with the keys that choose it, and
+# the panel its click hides: Tab stops at the first section while none is
+# selected, and Down selects each button it comes to; Space selects the
+# individual kind, whose click hides the collective's panel.
+CHOSEN = {
+    "rsub1": ("rsub3", ["Down", "Down"], ""),
+    "rind": ("rind", ["space"], "Panel2"),
+}
+TICKED = {"addsub"}
+PAGES = 4
+
+
 def fill(keys):
-    """Types the whole passport from the first focus, the page control."""
-    # Page 1: the boxes in Tab order, then the section group (its first
-    # button is the stop while none is selected), then the check box.
-    keys.tab()
-    keys.type(TITLE)
-    keys.tab()
-    keys.type(DESCR1[0])
-    keys.key("Return")
-    keys.type(DESCR1[1])
-    keys.tab()
-    keys.type(DESCR2)
-    keys.tab()
-    keys.type(TECHNO)
-    keys.tab()
-    keys.type(PUBADDRESS)
-    keys.tab()
-    keys.type(PUBEMAIL)
-    keys.tab()
-    keys.type(PUBPHONE)
-    keys.tab()               # rsub1, not selected by Tab
-    keys.key("Down", times=2)  # rsub2, then rsub3, each selected
-    keys.tab()               # addsub
-    keys.key("space")
-    keys.tab()               # ID
-    keys.type(ID)
-    keys.tab(2)              # Button1, then the page control
-    keys.key("ctrl+Tab")     # page 2
-    keys.tab()               # rind, the group's stop
-    keys.key("space")        # individual: the collective's panel goes
-    keys.tab()
-    keys.type(INDF)
-    keys.tab()
-    keys.type(INDI)
-    keys.tab()
-    keys.type(INDC)
-    keys.tab(3)              # ID, Button1, the page control
-    keys.key("ctrl+Tab")     # page 3
-    for name in ("tchindex", "tchf", "tchi", "tcho", "tchaddress", "tchphone", "tchemail",
-                 "tchjob"):
-        keys.tab()
-        keys.type(TCH[name])
-    keys.tab(3)
-    keys.key("ctrl+Tab")     # page 4
-    for name in ("schname", "schdir", "schindex", "schaddress", "schphone", "schemail"):
-        keys.tab()
-        keys.type(SCH[name])
-    keys.tab(2)              # ID, Button1
+    """Types the whole passport from the first focus, the page control: on
+    each page Tab through its stops as the window's description lays them
+    out, typing into each box what the user types, choosing a group's button
+    and ticking the check box; then the identifier, and Ctrl+Tab from the
+    page control to the next page."""
+    for page in range(PAGES):
+        if page:
+            keys.key("ctrl+Tab")
+        stops = form_fields.tab_stops(page)
+        at = 1  # past the page control
+        while stops[at] != "ID":
+            keys.tab()
+            name = stops[at]
+            if name in CHOSEN:
+                button, presses, hides = CHOSEN[name]
+                for key in presses:
+                    keys.key(key)
+                stops = form_fields.tab_stops(page, button, hides)
+                at = stops.index(button)
+            elif name in TICKED:
+                keys.key("space")
+            elif name in TYPED:
+                for index, line in enumerate(TYPED[name]):
+                    if index:
+                        keys.key("Return")
+                    keys.type(line)
+            at += 1
+        keys.tab()           # ID
+        if page == 0:
+            keys.type(ID)
+        if page < PAGES - 1:
+            keys.tab(2)      # Button1, then the page control
+    keys.tab()               # Button1
     keys.key("Return")       # save
 
 

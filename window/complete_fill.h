@@ -7,6 +7,8 @@
 #include <string>
 
 #include "passport/complete_example.h"
+#include "window/form_description.h"
+#include "window/window_rules.h"
 
 namespace complete_fill {
 
@@ -16,16 +18,18 @@ using Step = passport::ExampleValue;
 /// The steps: the library's complete example, field by field.
 inline constexpr const auto& kSteps = passport::kCompleteExample;
 
-/// Runs the steps through a window's driver: |show_page(index)|,
+/// Runs the steps through a window's driver: |show_page(index)| for the
+/// page that the description puts the control on, when it is not shown,
 /// |type(control, utf8)| for each line of a text, |enter()| between its
 /// lines and |click(control)|.
 template <typename ShowPage, typename Type, typename Enter, typename Click>
 void Fill(ShowPage show_page, Type type, Enter enter, Click click) {
   int shown = -1;
   for (const Step& step : kSteps) {
-    if (step.page >= 0 && step.page != shown) {
-      show_page(step.page);
-      shown = step.page;
+    const int page = rules::PageOf(*form::Find(step.field));
+    if (page >= 0 && page != shown) {
+      show_page(page);
+      shown = page;
     }
     if (step.utf8 == nullptr) {
       click(step.field);

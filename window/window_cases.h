@@ -4,8 +4,12 @@
 #ifndef WINDOW_WINDOW_CASES_H_
 #define WINDOW_WINDOW_CASES_H_
 
+#include <algorithm>
+#include <initializer_list>
 #include <string_view>
 #include <vector>
+
+#include "window/form_description.h"
 
 namespace window_cases {
 
@@ -13,12 +17,15 @@ using Names = std::vector<std::string_view>;
 
 /// The focus cycle that Tab walks from the page control, with page |page|
 /// (from 0) shown after the radio button |select| (or none) was clicked.
-/// Shift+Tab walks it backwards.
+/// Shift+Tab walks it backwards. |cycle| is laid out from the description
+/// (DescribedCycle); |pinned| are the stops the window has always had, which
+/// must come in that order, so that a field added anywhere changes no row.
 struct TabCycle {
   const char* what;
   int page;
   std::string_view select;
   Names cycle;
+  Names pinned;
 };
 
 inline Names Join(std::initializer_list<Names> parts) {
@@ -27,29 +34,92 @@ inline Names Join(std::initializer_list<Names> parts) {
   return all;
 }
 
+/// Adds the stops of |container|, by the description's tabOrder: a page
+/// control followed by its page |page|'s stops, a panel by its own (unless
+/// it is |hidden|), of the container's radio buttons |select| where it is one
+/// of them and else the first; what the description hides, and what takes no
+/// focus, passed over. Written apart from the rules, which are held to it.
+inline void AddDescribedStops(Names& stops, std::string_view container, int page,
+                              std::string_view select, std::string_view hidden) {
+  std::vector<const form::Component*> children;
+  for (const form::Component& c : form::Components()) {
+    if (c.container == container && c.tab_order >= 0 && c.visible && c.name != hidden) {
+      children.push_back(&c);
+    }
+  }
+  std::stable_sort(children.begin(), children.end(),
+                   [](const form::Component* a, const form::Component* b) {
+                     return a->tab_order < b->tab_order;
+                   });
+  const bool selected_here = std::any_of(children.begin(), children.end(), [&](auto* c) {
+    return c->kind == form::Kind::kRadioButton && c->name == select;
+  });
+  bool first_radio = true;
+  for (const form::Component* c : children) {
+    switch (c->kind) {
+      case form::Kind::kPageControl: {
+        stops.push_back(c->name);
+        int index = 0;
+        for (const form::Component& p : form::Components()) {
+          if (p.kind == form::Kind::kPage && p.container == c->name && index++ == page) {
+            AddDescribedStops(stops, p.name, page, select, hidden);
+          }
+        }
+        break;
+      }
+      case form::Kind::kPanel:
+        AddDescribedStops(stops, c->name, page, select, hidden);
+        break;
+      case form::Kind::kRadioButton:
+        if (selected_here ? c->name == select : first_radio) stops.push_back(c->name);
+        first_radio = false;
+        break;
+      case form::Kind::kEdit:
+      case form::Kind::kMemo:
+      case form::Kind::kCheckBox:
+      case form::Kind::kButton:
+        stops.push_back(c->name);
+        break;
+      default:
+        break;
+    }
+  }
+}
+
+/// The window's Tab cycle with page |page| shown, |select| selected and the
+/// panel |hidden| hidden, as the description lays it out.
+inline Names DescribedCycle(int page, std::string_view select, std::string_view hidden) {
+  Names stops;
+  AddDescribedStops(stops, "Form1", page, select, hidden);
+  return stops;
+}
+
 inline const std::vector<TabCycle>& TabCycles() {
   static const Names tail = {"ID", "Button1"};
   static const Names page1 = {"PageControl1", "Title",      "descr1",   "descr2",
                               "techno",       "pubaddress", "pubemail", "pubphone"};
   static const Names members = {"c1f", "c1i", "c1c", "c3f", "c5f", "c3i", "c5i", "c3c", "c5c",
                                 "c2f", "c2i", "c2c", "c4f", "c4i", "c4c", "c6f", "c6i", "c6c"};
+  // Choosing the author kind hides the other kind's panel.
   static const std::vector<TabCycle> cycles = {
       // While a group has no selected button, its first one is its stop.
-      {"page 1, no section", 0, "", Join({page1, {"rsub1", "addsub"}, tail})},
-      {"page 1, section 5", 0, "rsub5", Join({page1, {"rsub5", "addsub"}, tail})},
-      {"page 2, no kind", 1, "",
+      {"page 1, no section", 0, "", DescribedCycle(0, "", ""),
+       Join({page1, {"rsub1", "addsub"}, tail})},
+      {"page 1, section 5", 0, "rsub5", DescribedCycle(0, "rsub5", ""),
+       Join({page1, {"rsub5", "addsub"}, tail})},
+      {"page 2, no kind", 1, "", DescribedCycle(1, "", ""),
        Join({{"PageControl1", "rind", "indf", "indi", "indc", "colname", "coldescr"},
              members,
              tail})},
-      {"page 2, individual", 1, "rind",
+      {"page 2, individual", 1, "rind", DescribedCycle(1, "rind", "Panel2"),
        Join({{"PageControl1", "rind", "indf", "indi", "indc"}, tail})},
-      {"page 2, collective", 1, "rcol",
+      {"page 2, collective", 1, "rcol", DescribedCycle(1, "rcol", "Panel1"),
        Join({{"PageControl1", "rcol", "colname", "coldescr"}, members, tail})},
-      {"page 3", 2, "",
+      {"page 3", 2, "", DescribedCycle(2, "", ""),
        Join({{"PageControl1", "tchindex", "tchf", "tchi", "tcho", "tchaddress", "tchphone",
               "tchemail", "tchjob"},
              tail})},
-      {"page 4", 3, "",
+      {"page 4", 3, "", DescribedCycle(3, "", ""),
        Join(
            {{"PageControl1", "schname", "schdir", "schindex", "schaddress", "schphone", "schemail"},
             tail})},

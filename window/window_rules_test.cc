@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 #include "window/window_cases.h"
@@ -51,6 +52,20 @@ TEST(WindowRulesTest, TabCycles) {
     window_cases::Names backwards(c.cycle.rbegin(), c.cycle.rend() - 1);
     backwards.insert(backwards.begin(), "PageControl1");
     EXPECT_EQ(Cycle(state, false), backwards);
+  }
+}
+
+// The stops the window has always had keep their order, whatever is added.
+TEST(WindowRulesTest, TabCyclesKeepTheirPinnedStops) {
+  for (const window_cases::TabCycle& c : window_cases::TabCycles()) {
+    SCOPED_TRACE(c.what);
+    window_cases::Names kept;
+    for (std::string_view name : c.cycle) {
+      if (std::find(c.pinned.begin(), c.pinned.end(), name) != c.pinned.end()) {
+        kept.push_back(name);
+      }
+    }
+    EXPECT_EQ(kept, c.pinned);
   }
 }
 
