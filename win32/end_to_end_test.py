@@ -196,7 +196,8 @@ def check_box_drawn(title, least_lines, path, env):
     if lines < least_lines:
         sys.exit(f"end_to_end_test: the box «{title}» shows {lines} lines of text, "
                  f"not {least_lines} or more; see {path}")
-    print(f"end_to_end_test: the box «{title}» shows {lines} lines of text ({path})")
+    noun = "line" if lines == 1 else "lines"
+    print(f"end_to_end_test: the box «{title}» shows {lines} {noun} of text ({path})")
 
 
 class Keyboard:
