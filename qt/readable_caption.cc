@@ -39,7 +39,12 @@ Rgb PaintedFace(const QAbstractButton* button, QPalette::ColorGroup group) {
   option.palette.setCurrentColorGroup(group);
   option.text.clear();
   option.icon = QIcon();
-  QImage face(button->size(), QImage::Format_RGB32);
+  // In the screen's own pixels: at a fractional scale a gradient's middle
+  // rounds to another shade than at the window's pixels, and the caption is
+  // read against what the screen shows.
+  const qreal ratio = button->devicePixelRatioF();
+  QImage face(button->size() * ratio, QImage::Format_RGB32);
+  face.setDevicePixelRatio(ratio);
   face.fill(button->palette().color(group, QPalette::Window));
   {
     QPainter painter(&face);
