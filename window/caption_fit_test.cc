@@ -105,6 +105,13 @@ struct Face {
   }
 };
 
+// The nine bold 11-pixel captions, each with the widest stretch it fits
+// to: five of them to 111 or wider.
+const std::map<std::string_view, int> kNineBoldEleven = {
+    {"Label4", 108}, {"Label6", 109},  {"Label7", 110},  {"Label1", 110},  {"Label8", 111},
+    {"Label5", 111}, {"Label13", 112}, {"Label14", 112}, {"Label15", 113},
+};
+
 // The five bold 13-pixel captions (Label2, 3, 12, 41, 48), the nine bold
 // 11-pixel ones, and the regular 11-pixel ones of which «Фамилия:» (Label16
 // and eight more), «Имя:» (Label17 and seven more) and «Класс:» (Label18 and
@@ -126,20 +133,7 @@ TEST(CaptionFitTest, AFaceIsMatchedWhereMoreThanHalfOfItsCaptionsFit) {
        113},
       {"one far too narrow moves it not", 13, true, {{{"Label41", 81}}, 112}, 112},
       {"one far too wide moves it not", 13, true, {{{"Label41", 200}}, 112}, 112},
-      {"five of nine",
-       11,
-       true,
-       {{{"Label4", 108},
-         {"Label6", 109},
-         {"Label7", 110},
-         {"Label1", 110},
-         {"Label8", 111},
-         {"Label5", 111},
-         {"Label13", 112},
-         {"Label14", 112},
-         {"Label15", 113}},
-        0},
-       111},
+      {"five of nine", 11, true, {kNineBoldEleven, 0}, 111},
       {"no wider than a quarter more", 13, true, {{}, 140}, 125},
       {"no narrower than four fifths", 13, true, {{}, 60}, 80},
       {"a caption the window repeats counts once",
@@ -168,19 +162,7 @@ TEST(CaptionFitTest, AProportionalFaceIsMatchedAtFewStretches) {
       {"all alike, as it is", {{}, 100, true}, 100},
       {"all alike, wider", {{}, 124, true}, 124},
       {"all alike, wider than the widest", {{}, 140, true}, 125},
-      {"five of nine",
-       {{{"Label4", 108},
-         {"Label6", 109},
-         {"Label7", 110},
-         {"Label1", 110},
-         {"Label8", 111},
-         {"Label5", 111},
-         {"Label13", 112},
-         {"Label14", 112},
-         {"Label15", 113}},
-        0,
-        true},
-       111},
+      {"five of nine", {kNineBoldEleven, 0, true}, 111},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.face);
