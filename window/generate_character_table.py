@@ -266,7 +266,7 @@ def main():
     # under a code of their own (the Kelvin sign is the letter K): spelt, they
     # look as they did, so the note names them by their code.
     twins = [code for code, _, spelt in rows
-             if spelt and len(chr(code)) == 1 and unicodedata.normalize("NFC", chr(code)) == spelt]
+             if spelt and unicodedata.normalize("NFC", chr(code)) == spelt]
     if 0x212A not in twins or 0xE9 in twins:
         sys.exit("the characters that look as they are spelt are not the canonical singletons")
 

@@ -39,6 +39,13 @@ void AppendAscii(std::u16string& out, const char* text) {
   for (; *text != '\0'; ++text) out.push_back(static_cast<char16_t>(*text));
 }
 
+// A character's code as Unicode writes it: «U+212A».
+void AppendCode(std::u16string& out, char32_t c) {
+  char code[16];
+  std::snprintf(code, sizeof code, "U+%04X", static_cast<unsigned>(c));
+  AppendAscii(out, code);
+}
+
 Kind KindOf(char32_t c) {
   const auto runs = characters::Kinds();
   const auto found =
@@ -181,12 +188,6 @@ class Distinct {
       if (letter) ++letters_named;
       if (!list.empty()) list += u", ";
       list += kind == Kind::kEmoji ? u"эмодзи «" + seen.character + u"»" : NameOf(c);
-      // «K» на «K» would read as no change: a twin is told by its code too.
-      if (std::ranges::binary_search(characters::Twins(), c)) {
-        char code[16];
-        std::snprintf(code, sizeof code, " (U+%04X)", static_cast<unsigned>(c));
-        AppendAscii(list, code);
-      }
       if (with_replacements) list += u" на " + ReplacementName(seen.became);
     }
     if (more_letters + more_ideographs > 0) {
@@ -413,15 +414,13 @@ UserAction ActionOfKey(Key key) {
 }
 
 std::u16string NameOf(char32_t character) {
-  char code[16];
-  std::snprintf(code, sizeof code, "U+%04X", static_cast<unsigned>(character));
   std::u16string name;
   if (const char16_t* plain = PlainName(character)) {
     name = plain;
     // A stress mark is known by its name alone.
     if (character == 0x0301) return name;
     name += u" (";
-    AppendAscii(name, code);
+    AppendCode(name, character);
     name += u")";
     return name;
   }
@@ -429,6 +428,12 @@ std::u16string NameOf(char32_t character) {
   name += u"«";
   AppendCharacter(name, character);
   name += u"»";
+  // «K» на «K» would read as no change: a twin is told by its code too.
+  if (std::ranges::binary_search(characters::Twins(), character)) {
+    name += u" (";
+    AppendCode(name, character);
+    name += u")";
+  }
   return name;
 }
 
@@ -438,21 +443,19 @@ std::string TextForFile(std::u16string_view text, std::string_view control) {
   // The message goes to the failure box in the code page, which cannot show
   // the character itself: it is told by what it looks like, or by its name.
   const char32_t c = CharacterAt(text, FindRefused(text));
-  char code[16];
-  std::snprintf(code, sizeof code, "U+%04X", static_cast<unsigned>(c));
   std::u16string what;
   if (const char16_t* plain = PlainName(c)) {
     what = std::u16string(u"символ «") + plain + u"» (";
-    AppendAscii(what, code);
+    AppendCode(what, c);
     what += u")";
   } else if (const characters::Spelling* spelt = SpellingOf(c);
              spelt != nullptr && spelt->form == Form::kPlain) {
     what = u"символ, похожий на «" + std::u16string(spelt->to) + u"» (";
-    AppendAscii(what, code);
+    AppendCode(what, c);
     what += u")";
   } else {
     what = u"символ ";
-    AppendAscii(what, code);
+    AppendCode(what, c);
   }
   const form::Component* field = form::Find(control);
   const std::u16string field_name = field != nullptr && !field->accessible_name.empty()

@@ -101,7 +101,8 @@ UserAction ActionOfKey(Key key);
 
 /// How the note names |character|, as a teacher reads it: a visible one by
 /// its look («日», латинская буква «ë» where it could pass for a Russian
-/// one), an invisible one by a plain name with its code in brackets.
+/// one, with its code where it is the very character it is spelt as, «K»
+/// (U+212A)), an invisible one by a plain name with its code in brackets.
 std::u16string NameOf(char32_t character);
 
 /// The position of the first character of |text| that a box cannot hold (one

@@ -160,6 +160,7 @@ TEST(InputPolicyTest, NamesShowTheCharacterOrSayWhatItIs) {
   EXPECT_EQ(input::NameOf(0x65E5), u"«日»");
   EXPECT_EQ(input::NameOf(0x00EB), u"латинская буква «ë»");
   EXPECT_EQ(input::NameOf(0x00FC), u"«ü»");
+  EXPECT_EQ(input::NameOf(0x212A), u"«\u212A» (U+212A)");  // the Kelvin sign, which is «K»
   EXPECT_EQ(input::NameOf(0x200B), u"невидимый пробел (U+200B)");
   EXPECT_EQ(input::NameOf(0x2067), u"невидимый знак направления текста (U+2067)");
   EXPECT_EQ(input::NameOf(0x0301), u"знак ударения");
