@@ -39,10 +39,12 @@ class HighDpiTest : public QObject {
     QTRY_VERIFY(scroll->verticalScrollBar()->isVisible());
     QVERIFY(!scroll->horizontalScrollBar()->isVisible());
     QCOMPARE(window.Find("ClientArea")->size(), QSize(713, 697));
-    const auto shown = [scroll](QWidget* control) {
-      const QRect in_view(QPoint(0, 0), scroll->viewport()->size());
-      return in_view.contains(
-          QRect(control->mapTo(scroll->viewport(), QPoint(0, 0)), control->size()));
+    // A control's place in the view.
+    const auto place = [scroll](QWidget* control) {
+      return QRect(control->mapTo(scroll->viewport(), QPoint(0, 0)), control->size());
+    };
+    const auto shown = [scroll, &place](QWidget* control) {
+      return QRect(QPoint(0, 0), scroll->viewport()->size()).contains(place(control));
     };
     auto* save = window.Find<QPushButton>("Button1");
     QVERIFY(!shown(save));
@@ -57,22 +59,21 @@ class HighDpiTest : public QObject {
 
     // Brought in from beyond an edge, a control keeps 4 pixels between it
     // and that edge; one taller than the view is centred in it.
-    const auto place = [scroll](const char* name) {
-      QWidget* control = scroll->widget()->findChild<QWidget*>(name);
-      return QRect(control->mapTo(scroll->viewport(), QPoint(0, 0)), control->size());
-    };
+    QWidget* const phone = window.Find("pubphone");
+    QWidget* const identifier = window.Find("ID");
+    QWidget* const memo = window.Find("descr1");
     scroll->verticalScrollBar()->setValue(0);
-    window.Find("pubphone")->setFocus();
-    QTRY_COMPARE(scroll->viewport()->height() - 1 - place("pubphone").bottom(), 4);
+    phone->setFocus();
+    QTRY_COMPARE(scroll->viewport()->height() - 1 - place(phone).bottom(), 4);
     scroll->verticalScrollBar()->setValue(scroll->verticalScrollBar()->maximum());
-    window.Find("ID")->setFocus();
-    QTRY_COMPARE(place("ID").top(), 4);
+    identifier->setFocus();
+    QTRY_COMPARE(place(identifier).top(), 4);
     PlaceWithin(&form, QPoint(0, 0), QRect(0, 0, 910, 150));
-    QTRY_VERIFY(scroll->viewport()->height() < place("descr1").height());
-    window.Find("descr1")->setFocus();
+    QTRY_VERIFY(scroll->viewport()->height() < place(memo).height());
+    memo->setFocus();
     // Centred to the pixel: what is cut off above and below differs by one
     // at most.
-    QTRY_VERIFY(std::abs(place("descr1").top() + place("descr1").bottom() -
+    QTRY_VERIFY(std::abs(place(memo).top() + place(memo).bottom() -
                          (scroll->viewport()->height() - 1)) <= 1);
   }
 
