@@ -897,12 +897,6 @@ TEST_P(ScaleTest, FocusedControlIsScrolledIntoView) {
 
   // Brought in from beyond an edge, a control keeps a margin between it and
   // that edge, of 4 window pixels grown with the screen.
-  const auto place_in_client = [this](const char* name) {
-    RECT place;
-    ::GetWindowRect(H(name), &place);
-    ::MapWindowPoints(HWND_DESKTOP, form_->Handle(), reinterpret_cast<POINT*>(&place), 2);
-    return place;
-  };
   const LONG margin = ::MulDiv(4, static_cast<int>(scale_->dpi), 96);
   RECT client;
   ::GetClientRect(form_->Handle(), &client);
@@ -912,12 +906,13 @@ TEST_P(ScaleTest, FocusedControlIsScrolledIntoView) {
   Pump();
   ::SetFocus(H("pubphone"));
   Pump();
-  EXPECT_EQ(client.bottom - place_in_client("pubphone").bottom, margin);
-  EXPECT_EQ(client.right - place_in_client("pubphone").right, margin);
+  const std::vector<LONG> phone = PlaceIn(H("pubphone"), form_->Handle());
+  EXPECT_EQ(client.bottom - (phone[1] + phone[3]), margin);
+  EXPECT_EQ(client.right - (phone[0] + phone[2]), margin);
   ::SendMessageW(form_->Handle(), WM_VSCROLL, SB_BOTTOM, 0);
   ::SetFocus(H("ID"));
   Pump();
-  EXPECT_EQ(place_in_client("ID").top, margin);
+  EXPECT_EQ(PlaceIn(H("ID"), form_->Handle())[1], margin);
 }
 
 // The wheel scrolls the content by the desktop's lines a notch, Shift or a
