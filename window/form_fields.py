@@ -54,6 +54,13 @@ def file_lines(pinned, values):
     return [line for _, line in lines if line is not None]
 
 
+def form_components():
+    """The window's widget in window/tform1.ui and its components, each with
+    its container's name and class, as the generator reads them."""
+    root = ET.parse(os.path.join(HERE, "tform1.ui")).getroot().find("widget")
+    return root, described.components(root)
+
+
 def tab_stops(page, select="", hidden=""):
     """The Tab stops from the page control round to it, page |page| (from 0)
     shown, the radio button |select| selected and the panel |hidden| hidden:
@@ -61,8 +68,7 @@ def tab_stops(page, select="", hidden=""):
     by its page's, a panel by its own; of a container's radio buttons the
     selected one, else the first; what is described hidden, and what takes no
     focus, passed over."""
-    root = ET.parse(os.path.join(HERE, "tform1.ui")).getroot().find("widget")
-    found = described.components(root)
+    root, found = form_components()
     stops = []
 
     def walk(container):
@@ -98,8 +104,7 @@ def tab_stops(page, select="", hidden=""):
 def boxes():
     """Each page's boxes and memos, by the page's index from 0: the box's
     accessible name and the text of the label that is its buddy."""
-    root = ET.parse(os.path.join(HERE, "tform1.ui")).getroot().find("widget")
-    found = described.components(root)
+    _, found = form_components()
     container = {w.get("name"): parent for w, parent, _ in found}
     kinds = {w.get("name"): described.kind_of(w, parent_class) for w, _, parent_class in found}
     pages = [name for name, kind in kinds.items() if kind == "kPage"]
